@@ -1,0 +1,35 @@
+#include "app/mergefront/Scenes.h"
+
+#include <vector>
+
+namespace app {
+namespace {
+
+const std::vector<engine::SceneEntry>& Showcases() {
+  static const std::vector<engine::SceneEntry> scenes = {
+      {"empty", [](engine::Scene&) {}},
+  };
+  return scenes;
+}
+
+}  // namespace
+
+void RegisterBuildList() {
+  engine::SceneManager::SetBuildList({
+      {"empty", [](engine::Scene&) {}},
+  });
+}
+
+const engine::SceneEntry* FindShowcase(std::string_view name) {
+  for (const auto& s : Showcases())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+std::string ShowcaseNames() {
+  std::string names;
+  for (const auto& s : Showcases()) names += (names.empty() ? "" : ", ") + s.name;
+  return names;
+}
+
+}  // namespace app

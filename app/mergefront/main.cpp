@@ -1,0 +1,85 @@
+// mergefront: the game. Opens a window where there is a display; runs headless otherwise.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/mergefront/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Launch.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool Finished(const engine::LaunchOptions& o) {
+  if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
+  if (o.seconds >= 0 && engine::Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LaunchOptions& o = engine::Launch();
+  CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
+  cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
+  cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
+  cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
+  cli.add_option("--level", o.level, "Start at this build index")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", o.screenshotDir, "Write PNG frames of the moments that matter to DIR");
+  cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to FILE");
+  cli.add_option("--data", o.dataDir, "Folder of the game's data files")->take_last();
+  cli.add_option("--profile", o.profileDir, "Folder for preferences and saves (default: the XDG config folder)");
+  cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
+  cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+  if (!o.headless && !HasDisplay()) {
+    std::cout << "mergefront: no display found; running headless\n";
+    o.headless = true;
+  }
+  if (o.headless && o.frames < 0 && o.seconds < 0) {
+    // A headless run always ends: ten seconds of game time unless told otherwise.
+    o.frames = 600;
+  }
+
+  engine::EngineOptions eo;
+  eo.fixedClock = o.headless;
+  eo.seed = o.seed;
+  engine::Engine engine(eo);
+  if (o.reset) engine::Preferences::DeleteAll();
+  app::RegisterBuildList();
+
+  if (!o.scene.empty()) {
+    const engine::SceneEntry* entry = app::FindShowcase(o.scene);
+    if (!entry) {
+      std::cerr << "mergefront: no scene named '" << o.scene << "'; known: " << app::ShowcaseNames() << "\n";
+      return 2;
+    }
+    engine.LoadSceneNow(*entry);
+  } else {
+    engine.LoadSceneNow(o.level >= 0 ? o.level : 0);
+  }
+
+  auto wallStart = std::chrono::steady_clock::now();
+  while (!engine.quitRequested() && !Finished(o)) engine.Step();
+  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
+              static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
+  return 0;
+}

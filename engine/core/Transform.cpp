@@ -1,0 +1,231 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+// Invariant: a dirty node has only dirty descendants, so marking can stop at the first dirty one.
+void Transform::MarkDirty() {
+  hasChanged = true;
+  if (_dirty) return;
+  _dirty = true;
+  OnTransformChanged();
+  for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!_dirty) return;
+  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  if (_parent) {
+    _localToWorld = _parent->localToWorldMatrix() * local;
+    _worldRotation = (_parent->rotation() * _localRotation).normalized();
+  } else {
+    _localToWorld = local;
+    _worldRotation = _localRotation;
+  }
+  _dirty = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return _localToWorld;
+}
+
+Vector3 Transform::position() const {
+  const Matrix4x4& m = localToWorldMatrix();
+  return {m(0, 3), m(1, 3), m(2, 3)};
+}
+
+Quaternion Transform::rotation() const {
+  UpdateWorld();
+  return _worldRotation;
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!_parent) return _localScale;
+  return Vector3::Scale(_parent->lossyScale(), _localScale);
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  _localPosition = p;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+  _localRotation = q.normalized();
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+  _localScale = s;
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  _localPosition = p;
+  _localRotation = q.normalized();
+  MarkDirty();
+}
+
+void Transform::SetPosition(Vector3 p) {
+  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+  MarkDirty();
+}
+
+void Transform::SetRotation(Quaternion q) {
+  _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+  MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  // Through the inverse pose rather than the inverse matrix: exact for rotations, no 4x4 inverse.
+  Vector3 local = Quaternion::Inverse(rotation()) * (p - position());
+  Vector3 s = lossyScale();
+  return {s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f};
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  if (space == Space::Self) delta = TransformDirection(delta);
+  SetPosition(position() + delta);
+}
+
+void Transform::Rotate(Vector3 eulers, Space space) {
+  Quaternion q = Quaternion::Euler(eulers);
+  if (space == Space::Self) {
+    SetLocalRotation(_localRotation * q);
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  if (space == Space::Self) {
+    SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+  } else {
+    SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+  }
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 d = target - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->_parent) t = t->_parent;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    AssertFailed("index", "Transform child out of bounds", __FILE__, __LINE__);
+  }
+  return _children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (_parent) {
+    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+    return static_cast<int>(it - _parent->_children.begin());
+  }
+  return static_cast<int>(gameObject()->scene()->RootIndex(this));
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (_parent) {
+    auto& list = _parent->_children;
+    list.erase(std::find(list.begin(), list.end(), this));
+    size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), this);
+  } else {
+    gameObject()->scene()->MoveRoot(this, static_cast<size_t>(std::max(index, 0)));
+  }
+  OnTransformParentChanged();
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(_parent ? _parent->childCount() : static_cast<int>(gameObject()->scene()->roots().size()));
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* node = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : node->_children)
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    node = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(node);
+}
+
+void Transform::Detach() {
+  if (_parent) {
+    auto& list = _parent->_children;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    _parent = nullptr;
+  }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  if (parent && parent->IsChildOf(this)) {
+    Log::Error("Cannot make '" + gameObject()->name() + "' a child of its own descendant '" +
+               parent->gameObject()->name() + "'");
+    return;
+  }
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  Transform* old = _parent;
+  Detach();
+  _parent = parent;
+  if (parent) parent->_children.push_back(this);
+  if (worldPositionStays) {
+    if (parent) {
+      Vector3 ps = parent->lossyScale();
+      _localPosition = parent->InverseTransformPoint(wp);
+      _localRotation = (Quaternion::Inverse(parent->rotation()) * wr).normalized();
+      _localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    } else {
+      _localPosition = wp;
+      _localRotation = wr;
+      _localScale = ws;
+    }
+  }
+  _dirty = false;  // force the walk below to reach every descendant
+  MarkDirty();
+  gameObject()->scene()->OnParentChanged(this, old);
+  OnTransformParentChanged();
+}
+
+}  // namespace engine

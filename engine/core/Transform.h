@@ -1,0 +1,104 @@
+#pragma once
+// Position, rotation and scale in a hierarchy. Children keep a sibling order (draw order for UI).
+// World values are cached and recomputed lazily after a change to the node or an ancestor.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override = default;
+
+  Transform* parent() const { return _parent; }
+  // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+  // A direct child by name, or a path "a/b/c" below this node.
+  Transform* Find(std::string_view path) const;
+
+  Vector3 localPosition() const { return _localPosition; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion localRotation() const { return _localRotation; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 localScale() const { return _localScale; }
+  void SetLocalScale(Vector3 s);
+  Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  // Scale in world space, ignoring any shear of rotated, non-uniformly scaled parents.
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+  void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+  void SetRight(Vector3 r) { SetRotation(Quaternion::FromToRotation(Vector3::right(), r)); }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+  void Translate(Vector3 delta, Space space = Space::Self);
+  void Rotate(Vector3 eulers, Space space = Space::Self);
+  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+  void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+
+  // Set on every change to this node or an ancestor; cleared by whoever watches it.
+  bool hasChanged = true;
+
+ protected:
+  // The UI's rectangle transform re-lays out when its parent's rectangle changes.
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void Detach();
+  void UpdateWorld() const;
+
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition;
+  Quaternion _localRotation;
+  Vector3 _localScale{1, 1, 1};
+
+  mutable bool _dirty = true;
+  mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
+  mutable Quaternion _worldRotation;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/platform/Launch.h"
+
+namespace engine {
+
+LaunchOptions& Launch() {
+  static LaunchOptions options;
+  return options;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// What the program was started with. Parsed once by the executable; read by whoever needs a flag
+// (the bot reads autoplay, the screenshot service the folder, the report writer the file).
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct LaunchOptions {
+  bool headless = false;
+  bool autoplay = false;
+  bool reset = false;
+  int64_t frames = -1;     // stop after this many frames; -1: no limit
+  double seconds = -1.0;   // stop after this much game time; -1: no limit
+  uint64_t seed = 0;
+  int level = -1;          // start at this build index; -1: the game decides
+  std::string scene;       // start in this named scene instead
+  std::string screenshotDir;
+  std::string reportFile;
+  std::string dataDir = "data";
+  std::string profileDir;
+};
+
+LaunchOptions& Launch();
+
+}  // namespace engine

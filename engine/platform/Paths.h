@@ -1,0 +1,28 @@
+#pragma once
+// User paths (XDG) and crash-safe file replacement.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Paths {
+ public:
+  // The folder for preferences and saves: the --profile folder when one was given, else
+  // $XDG_CONFIG_HOME/mergefront, else ~/.config/mergefront. Not created here.
+  static std::filesystem::path ProfileDir();
+  static void SetProfileDir(std::filesystem::path dir);
+  static void ResetProfileDir();
+};
+
+// Replaces `path` with `bytes` so that a crash at any point leaves either the old file or the new
+// one: write a temporary file beside it, flush it to disk, rename it over the old one, flush
+// the folder. Creates missing folders. Returns false (with `error` set) on failure, leaving any
+// old file as it was.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// Whole-file read; false if the file cannot be opened.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+void Record(const std::string& s) {
+  if (g_calls) g_calls->push_back(s);
+}
+
+class Probe : public Behaviour {
+ public:
+  std::string tag = "?";
+  int order = 0;
+  int ExecutionOrder() const override { return order; }
+
+ protected:
+  void Awake() override { Record(tag + ".Awake"); }
+  void OnEnable() override { Record(tag + ".OnEnable"); }
+  void Start() override { Record(tag + ".Start"); }
+  void Update() override { Record(tag + ".Update"); }
+  void LateUpdate() override { Record(tag + ".LateUpdate"); }
+  void OnDisable() override { Record(tag + ".OnDisable"); }
+  void OnDestroy() override { Record(tag + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, const std::string& tag, int order = 0) {
+  return go->AddComponentWith<Probe>([&](Probe& p) {
+    p.tag = tag;
+    p.order = order;
+  });
+}
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  mftest::TestWorld world;
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(ObjectModel, ConstructionScopeWakesInHierarchyOrderAfterFieldsAreSet) {
+  {
+    ConstructionScope building(world.scene());
+    GameObject* a = world.Create("a");
+    GameObject* b = world.Create("b");
+    GameObject* child = world.Create("a.child", a->transform());
+    AddProbe(b, "b");
+    AddProbe(child, "child");
+    AddProbe(a, "a1");
+    AddProbe(a, "a2");
+    EXPECT_TRUE(calls.empty()) << "nothing wakes inside a construction scope";
+  }
+  std::vector<std::string> expected = {"a1.Awake", "a1.OnEnable", "a2.Awake",   "a2.OnEnable",
+                                       "child.Awake", "child.OnEnable", "b.Awake", "b.OnEnable"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectModel, StartRunsBeforeFirstUpdateAndUpdatesFollowExecutionOrder) {
+  GameObject* go = world.Create("go");
+  AddProbe(go, "late", 10);
+  AddProbe(go, "early", -5);
+  AddProbe(go, "plain");
+  calls.clear();
+  world.Step();
+  std::vector<std::string> expected = {"early.Start",  "plain.Start",      "late.Start",        "early.Update",
+                                       "plain.Update", "late.Update",      "early.LateUpdate", "plain.LateUpdate",
+                                       "late.LateUpdate"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ObjectModel, InactiveObjectWakesWhenFirstActivated) {
+  GameObject* parent = world.Create("parent");
+  parent->SetActive(false);
+  GameObject* child = world.Create("child", parent->transform());
+  Probe* p = AddProbe(child, "c");
+  EXPECT_FALSE(p->IsAwake());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_TRUE(p->IsAwake());
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(ObjectModel, DestroyIsDeferredAndRefsEmptyAfterwards) {
+  GameObject* go = world.Create("go");
+  GameObject* child = world.Create("child", go->transform());
+  Probe* p = AddProbe(child, "p");
+  Ref<Probe> ref(p);
+  Ref<GameObject> goRef(go);
+  Destroy(go);
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  EXPECT_TRUE(go->IsDestroyRequested());
+  world.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(goRef);
+  EXPECT_TRUE(ref.IsDestroyed());
+  EXPECT_EQ(world.scene().objectCount(), 0u);
+  // Started in the frame, updated, then disabled and destroyed at its end.
+  EXPECT_EQ(calls.back(), "p.OnDestroy");
+  EXPECT_EQ(calls[calls.size() - 2], "p.OnDisable");
+}
+
+TEST_F(ObjectModel, DestroyingOneComponentLeavesTheObject) {
+  GameObject* go = world.Create("go");
+  Probe* a = AddProbe(go, "a");
+  AddProbe(go, "b");
+  Ref<Probe> ra(a);
+  Destroy(a);
+  world.Step();
+  EXPECT_FALSE(ra);
+  ASSERT_NE(go->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Probe>()->tag, "b");
+}
+
+TEST_F(ObjectModel, SearchesByTypeHonourInactiveDescendants) {
+  GameObject* root = world.Create("root");
+  GameObject* hidden = world.Create("hidden", root->transform());
+  GameObject* shown = world.Create("shown", root->transform());
+  hidden->SetActive(false);
+  AddProbe(hidden, "h");
+  AddProbe(shown, "s");
+  EXPECT_EQ(root->GetComponentInChildren<Probe>()->tag, "s");
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(true)->tag, "h");
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(world.scene().FindObjectsOfType<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(ObjectModel, TransformsComposeThroughParents) {
+  GameObject* parent = world.Create("parent");
+  GameObject* child = world.Create("child", parent->transform());
+  parent->transform()->SetPosition({1, 2, 3});
+  parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+  child->transform()->SetLocalPosition({0, 0, 1});
+  Vector3 p = child->transform()->position();
+  EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+  child->transform()->SetParent(nullptr, true);
+  EXPECT_NEAR(child->transform()->position().x, 2.0f, 1e-5f);
+  EXPECT_EQ(world.scene().roots().size(), 2u);
+  child->transform()->SetSiblingIndex(0);
+  EXPECT_EQ(world.scene().GetRootGameObjects().front(), child);
+}
