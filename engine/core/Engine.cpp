@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,7 @@ Engine::Engine(EngineOptions options) {
   g_current = this;
   Time::State() = TimeState{};
   Input::Reset();
+  Screen::SetSize(540, 960);
   Random::InitState(options.seed);
   if (options.fixedClock) {
     _clock = std::make_unique<FixedClock>();

@@ -1,0 +1,79 @@
+#include "engine/render/Draw2D.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Image image;
+  uint64_t version = 1;
+};
+
+std::vector<Slot>& Slots() {
+  static std::vector<Slot> slots = [] {
+    std::vector<Slot> s(1);
+    s[0].image = Image{1, 1, {255, 255, 255, 255}};
+    return s;
+  }();
+  return slots;
+}
+
+std::vector<DrawList2D>& Queue() {
+  static std::vector<DrawList2D> lists;
+  return lists;
+}
+
+}  // namespace
+
+TextureId TextureStore::Create(Image image) {
+  Slots().push_back(Slot{std::move(image), 1});
+  return static_cast<TextureId>(Slots().size() - 1);
+}
+
+void TextureStore::Update(TextureId id, Image image) {
+  if (id >= Slots().size()) return;
+  Slots()[id].image = std::move(image);
+  Slots()[id].version += 1;
+}
+
+const Image* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Slots()[id].image : nullptr; }
+
+uint64_t TextureStore::Version(TextureId id) { return id < Slots().size() ? Slots()[id].version : 0; }
+
+size_t TextureStore::Count() { return Slots().size(); }
+
+void DrawList2D::Clear() {
+  vertices.clear();
+  indices.clear();
+  commands.clear();
+}
+
+void DrawList2D::AddQuad(Vector3 bl, Vector3 br, Vector3 tr, Vector3 tl, Vector2 uvMin, Vector2 uvMax, Color color,
+                         TextureId texture) {
+  auto base = static_cast<uint32_t>(vertices.size());
+  vertices.push_back({bl, {uvMin.x, uvMin.y}, color});
+  vertices.push_back({br, {uvMax.x, uvMin.y}, color});
+  vertices.push_back({tr, {uvMax.x, uvMax.y}, color});
+  vertices.push_back({tl, {uvMin.x, uvMax.y}, color});
+  auto first = static_cast<uint32_t>(indices.size());
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  // Consecutive quads of one texture share a command.
+  if (!commands.empty() && commands.back().texture == texture && !commands.back().clip &&
+      commands.back().firstIndex + commands.back().indexCount == first) {
+    commands.back().indexCount += 6;
+  } else {
+    commands.push_back({texture, first, 6, false, {}});
+  }
+}
+
+void DrawList2D::AddRect(Rect r, Color color, TextureId texture, Vector2 uvMin, Vector2 uvMax) {
+  AddQuad({r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}, uvMin,
+          uvMax, color, texture);
+}
+
+void Draw2DQueue::Submit(DrawList2D list) { Queue().push_back(std::move(list)); }
+std::vector<DrawList2D>& Draw2DQueue::Lists() { return Queue(); }
+void Draw2DQueue::Clear() { Queue().clear(); }
+
+}  // namespace engine

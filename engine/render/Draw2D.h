@@ -1,0 +1,69 @@
+#pragma once
+// The seam between whatever draws in 2D (the UI, debug text) and the render backends.
+// Producers fill DrawList2Ds each frame before the render step and submit them; the backend
+// draws screen lists after the 3D scene (in sorting order) and world lists inside the scene.
+// Textures are kept as CPU images here; a backend uploads them when their version changes.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+using TextureId = uint32_t;  // 0 is a 1x1 white texture that always exists
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows bottom-up
+};
+
+class TextureStore {
+ public:
+  static TextureId Create(Image image);
+  static void Update(TextureId id, Image image);
+  static const Image* Get(TextureId id);
+  // Bumped by every Update, so backends know when to upload again.
+  static uint64_t Version(TextureId id);
+  static size_t Count();
+};
+
+struct Vertex2D {
+  Vector3 position;  // pixels, bottom-left origin (screen lists) or the list's local units (world lists)
+  Vector2 uv;
+  Color color;
+};
+
+struct DrawCommand2D {
+  TextureId texture = 0;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool clip = false;
+  Rect clipRect;  // same units as the vertices
+};
+
+struct DrawList2D {
+  std::vector<Vertex2D> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<DrawCommand2D> commands;
+  bool worldSpace = false;
+  Matrix4x4 localToWorld = Matrix4x4::Identity();  // world lists only
+  int sortingOrder = 0;
+
+  void Clear();
+  // Corners counter-clockwise from the bottom-left; uv from uvMin (bottom-left) to uvMax.
+  void AddQuad(Vector3 bl, Vector3 br, Vector3 tr, Vector3 tl, Vector2 uvMin, Vector2 uvMax, Color color,
+               TextureId texture = 0);
+  void AddRect(Rect r, Color color, TextureId texture = 0, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
+};
+
+// What has been submitted for this frame; the backend draws and clears it.
+class Draw2DQueue {
+ public:
+  static void Submit(DrawList2D list);
+  static std::vector<DrawList2D>& Lists();
+  static void Clear();
+};
+
+}  // namespace engine
