@@ -140,6 +140,8 @@ void Engine::StepWith(double seconds) {
   t.unscaledTime += unscaled;
   t.time += t.deltaTime;
 
+  // Start comes before a behaviour's first FixedUpdate as well as its first Update.
+  scene.RunStarts();
   FixedSteps(t.deltaTime);
   scene.RunStarts();
   scene.RunUpdates();
