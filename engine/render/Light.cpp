@@ -1,0 +1,58 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+namespace {
+
+std::vector<Light*>& Registry() {
+  static std::vector<Light*> all;
+  return all;
+}
+
+struct Ambient {
+  Color sky{0.62f, 0.68f, 0.78f, 1.0f};
+  Color ground{0.36f, 0.33f, 0.30f, 1.0f};
+  float intensity = 1.0f;
+};
+Ambient g_ambient;
+
+struct Quality {
+  ShadowQuality shadows = ShadowQuality::All;
+  float shadowDistance = 60.0f;
+  int vSyncCount = 1;
+};
+Quality g_quality;
+
+}  // namespace
+
+Light* Light::main() { return Registry().empty() ? nullptr : Registry().front(); }
+const std::vector<Light*>& Light::All() { return Registry(); }
+
+void Light::OnEnable() {
+  if (Engine::Exists()) Engine::Current().Get<RenderSystem>();
+  Registry().push_back(this);
+}
+
+void Light::OnDisable() { std::erase(Registry(), this); }
+
+Color RenderSettings::ambientSkyColor() { return g_ambient.sky; }
+void RenderSettings::SetAmbientSkyColor(Color c) { g_ambient.sky = c; }
+Color RenderSettings::ambientGroundColor() { return g_ambient.ground; }
+void RenderSettings::SetAmbientGroundColor(Color c) { g_ambient.ground = c; }
+float RenderSettings::ambientIntensity() { return g_ambient.intensity; }
+void RenderSettings::SetAmbientIntensity(float v) { g_ambient.intensity = std::max(v, 0.0f); }
+void RenderSettings::Reset() { g_ambient = Ambient{}; }
+
+ShadowQuality QualitySettings::shadows() { return g_quality.shadows; }
+void QualitySettings::SetShadows(ShadowQuality q) { g_quality.shadows = q; }
+float QualitySettings::shadowDistance() { return g_quality.shadowDistance; }
+void QualitySettings::SetShadowDistance(float d) { g_quality.shadowDistance = std::max(d, 0.0f); }
+int QualitySettings::vSyncCount() { return g_quality.vSyncCount; }
+void QualitySettings::SetVSyncCount(int n) { g_quality.vSyncCount = std::clamp(n, 0, 4); }
+void QualitySettings::Reset() { g_quality = Quality{}; }
+
+}  // namespace engine
