@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "game/showcase/ShowcaseScene.h"
+
 namespace app {
 namespace {
 
 const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
       {"empty", [](engine::Scene&) {}},
+      {"showcase", &game::BuildShowcase},
   };
   return scenes;
 }

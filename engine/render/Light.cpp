@@ -14,8 +14,8 @@ std::vector<Light*>& Registry() {
 }
 
 struct Ambient {
-  Color sky{0.62f, 0.68f, 0.78f, 1.0f};
-  Color ground{0.36f, 0.33f, 0.30f, 1.0f};
+  Color sky{0.44f, 0.48f, 0.56f, 1.0f};
+  Color ground{0.26f, 0.24f, 0.22f, 1.0f};
   float intensity = 1.0f;
 };
 Ambient g_ambient;

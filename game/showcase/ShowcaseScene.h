@@ -1,0 +1,14 @@
+#pragma once
+// The showcase: lit primitives on a small board, a merge-like burst of sparks, a see-through
+// sphere, debug rays and shadows, in the portrait view of the game. With --screenshot it
+// writes "showcase_start", "showcase_burst" and "showcase_later" at 0.25 s, 1.2 s and 3 s.
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+void BuildShowcase(engine::Scene& scene);
+
+}  // namespace game
