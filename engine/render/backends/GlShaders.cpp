@@ -69,8 +69,9 @@ out vec4 o_color;
 float Lit() {
   if (u_shadows == 0) return 1.0;
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  p.z -= 0.0015;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
+  // The box is fitted to the casters; receivers behind them (the ground) lie past its far side.
+  p.z = min(p.z, 1.0) - 0.0015;
   float s;
   if (u_shadows == 1) {
     s = texture(u_shadowMap, p);

@@ -301,6 +301,8 @@ TEST_F(OffscreenRender, ShadowsFollowTheQualitySetting) {
   RenderSettings::SetAmbientGroundColor({0.2f, 0.2f, 0.2f});
   MeshRenderer* floor = MakeBox(Color::white(), {0, -0.5f, 0});
   floor->transform()->SetLocalScale({20, 1, 20});
+  // The floor only receives: it lies outside the box the light's view is fitted to.
+  floor->shadowCastingMode = ShadowCastingMode::Off;
   MakeBox(Color::white(), {-2, 1, 0});
   Vector3 shade = cam->WorldToScreenPoint({-0.7f, 0, 0}), open = cam->WorldToScreenPoint({2, 0, 0});
 
