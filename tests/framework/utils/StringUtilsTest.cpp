@@ -58,25 +58,16 @@ TEST(StringUtilsToKMB, FloatRowsOfTheTableAndTheirEdges) {
 TEST(StringUtilsToKMB, AmountsThatRoundDownToTheTierBoundaryTakeTheRowBelow) {
   // The currency text of these rounds to $999 or $999,999; cutting it would leave "$9K", "$9M".
   const std::vector<FloatCase> cases = {
-      {999.25f, "$999"},
-      {Above(999.0f), "$999"},
-      {999.4999f, "$999"},
-      {999999.25f, "$999,9K"},
-      {999999.4375f, "$999,9K"},
-      {-999999.25f, "-$999,9K"},
-      {-999.25f, "$-1000"},  // the bottom row floors
+      {999.25f, "$999"},         {Above(999.0f), "$999"},   {999.4999f, "$999"},  {999999.25f, "$999,9K"},
+      {999999.4375f, "$999,9K"}, {-999999.25f, "-$999,9K"}, {-999.25f, "$-1000"},  // the bottom row floors
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtils::ToKMB(c.num), c.text) << c.num;
 }
 
 TEST(StringUtilsToKMB, ScaledFormsRoundTheWrittenDecimalHalfAwayFromZero) {
   const std::vector<FloatCase> cases = {
-      {1.25e9f, "$1.3B"},
-      {-1.25e9f, "-$1.3B"},
-      {1.15e9f, "$1.2B"},  // its binary value is 1,149,999,872
-      {1.14e9f, "$1.1B"},
-      {9.995e10f, "$100.0B"},
-      {Above(1e9f), "$1.0B"},
+      {1.25e9f, "$1.3B"}, {-1.25e9f, "-$1.3B"},   {1.15e9f, "$1.2B"},  // its binary value is 1,149,999,872
+      {1.14e9f, "$1.1B"}, {9.995e10f, "$100.0B"}, {Above(1e9f), "$1.0B"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtils::ToKMB(c.num), c.text) << c.num;
 }
@@ -108,12 +99,29 @@ TEST(StringUtilsToKMB, FloatsThatAreNotNumbersReadAsTheirSymbols) {
 
 TEST(StringUtilsToKMB, IntRowsAndTierBoundariesInBothSigns) {
   const std::vector<IntCase> cases = {
-      {1000000000, "$1.0B"},   {2147483647, "$2.1B"},    {1000000, "$1,0M"},        {2500000, "$2,5M"},
-      {999999999, "$999,9M"},  {1000, "$1,0K"},          {12345, "$12,3K"},         {999999, "$999,9K"},
-      {0, "$0"},               {20, "$20"},              {-999, "$-999"},           {999, "$999"},
-      {-1000, "-$1,0K"},       {-999999, "-$999,9K"},    {-1000000, "-$1,0M"},      {-999999999, "-$999,9M"},
-      {-1000000000, "-$1.0B"}, {INT_MIN, "-$2.1B"},      {1950000000, "$2.0B"},     {1949999999, "$1.9B"},
-      {-1950000000, "-$2.0B"}, {1999, "$1,9K"},          {1999999, "$1,9M"},
+      {1000000000, "$1.0B"},
+      {2147483647, "$2.1B"},
+      {1000000, "$1,0M"},
+      {2500000, "$2,5M"},
+      {999999999, "$999,9M"},
+      {1000, "$1,0K"},
+      {12345, "$12,3K"},
+      {999999, "$999,9K"},
+      {0, "$0"},
+      {20, "$20"},
+      {-999, "$-999"},
+      {999, "$999"},
+      {-1000, "-$1,0K"},
+      {-999999, "-$999,9K"},
+      {-1000000, "-$1,0M"},
+      {-999999999, "-$999,9M"},
+      {-1000000000, "-$1.0B"},
+      {INT_MIN, "-$2.1B"},
+      {1950000000, "$2.0B"},
+      {1949999999, "$1.9B"},
+      {-1950000000, "-$2.0B"},
+      {1999, "$1,9K"},
+      {1999999, "$1,9M"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtils::ToKMB(c.num), c.text) << c.num;
 }
@@ -143,8 +151,7 @@ TEST(StringUtilsDurations, AllFiveFormsOverTheEdgesOfMinutesHoursAndDays) {
       {-30.0f, "00:00", "00H:00m", "00:00:-30", "00 Hours \n 00 Minutes", "-0.5 minutes"},
       // Beyond the longest span held, the components of that span.
       {1e30f, "02:48", "02H:48m", "02:48:05", "02 Hours \n 48 Minutes", "15372286728.0913 minutes"},
-      {std::numeric_limits<float>::quiet_NaN(), "00:00", "00H:00m", "00:00:00", "00 Hours \n 00 Minutes",
-       "0 minutes"},
+      {std::numeric_limits<float>::quiet_NaN(), "00:00", "00H:00m", "00:00:00", "00 Hours \n 00 Minutes", "0 minutes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
