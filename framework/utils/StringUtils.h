@@ -9,9 +9,9 @@ namespace Template::StringUtils {
 // Money with a magnitude letter, from thousands (K) up to 10^36 (W). From 1e9 on (strictly
 // beyond) the forms are scaled with one decimal: "$1.5B", "$0.2T". Below, the currency text is
 // cut: "$1,2K" is 1.2 thousand (the comma stands where a decimal point would), "$1,000,0M" is
-// the float 1e9. Up to 999 in either direction: "$" and the floor, "$-6" for -5.5.
-// The K and M rows are chosen on the amount as the currency text rounds it, so 999.3 reads
-// "$999" and not a cut "$9K".
+// the float 1e9. The K and M rows are chosen on the amount as the currency text rounds it, so
+// 999.3 reads "$999" and not a cut "$9K". Amounts that round to 999 or less either way read "$"
+// and their floor: "$-6" for -5.5, "$-1000" for -999.3.
 std::string ToKMB(float num);
 // The same on whole numbers, from K up to B: "$1,0K", "$999,9M", "$2.1B"; "$-999".
 std::string ToKMB(int num);
