@@ -89,7 +89,10 @@ Tween Tween::OnComplete(std::function<void()> callback) const {
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
   TweenExtras* x = nullptr;
-  if (Live(*this, &x)) x->onUpdate = std::move(callback);
+  if (TweenRecord* r = Live(*this, &x)) {
+    r->hasOnUpdate = static_cast<bool>(callback);
+    x->onUpdate = std::move(callback);
+  }
   return *this;
 }
 

@@ -71,6 +71,7 @@ struct TweenRecord {
   bool relative = false;
   bool snapping = false;
   bool fadeOut = false;
+  bool hasOnUpdate = false;  // spares the walk a look at the cold extras
   int loops = 1;  // -1: endless
   int completedLoops = 0;
   int shown = -1;  // typewriter: characters shown so far
@@ -87,6 +88,10 @@ struct TweenRecord {
   Vector4 end;         // as given: absolute, or an offset when relative
   Vector4 from, to;    // read and computed on the first frame of play
   int64_t intFrom = 0, intTo = 0;  // Int kind: exact whole numbers beyond float's 2^24
+  // Rotation kinds: the slerp's angle between from and to, and 1 / sin of it (0: lerp instead),
+  // worked out once so a frame costs two sines rather than an acos and three sines.
+  float slerpAngle = 0.0f, slerpInvSin = 0.0f;
+  bool slerpFlip = false;
   ShapeState shape;
 
   bool TargetGone() const {

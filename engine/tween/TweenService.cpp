@@ -47,10 +47,36 @@ Vector4 LerpV4(Vector4 a, Vector4 b, float e) {
   if (e == 1.0f) return b;
   return {a.x + (b.x - a.x) * e, a.y + (b.y - a.y) * e, a.z + (b.z - a.z) * e, a.w + (b.w - a.w) * e};
 }
-Quaternion SlerpQ(Vector4 a, Vector4 b, float e) {
+// Readies SlerpQ: the angle between from and to, and whether to go through -to (the same
+// orientation on from's side of the sphere: the shortest way). `to` itself is kept, so the
+// tween lands on exactly the quaternion it was given.
+void PrepareSlerp(TweenRecord& r) {
+  const Vector4& b = r.to;
+  float d = r.from.x * b.x + r.from.y * b.y + r.from.z * b.z + r.from.w * b.w;
+  r.slerpFlip = d < 0.0f;
+  d = std::fabs(d);
+  if (d > 0.9995f) {
+    r.slerpAngle = 0.0f;  // nearly equal: a normalised lerp is as good and safe
+    r.slerpInvSin = 0.0f;
+    return;
+  }
+  r.slerpAngle = std::acos(d);
+  r.slerpInvSin = 1.0f / std::sin(r.slerpAngle);
+}
+
+Quaternion SlerpQ(const TweenRecord& r, float e) {
+  const Vector4& a = r.from;
+  const Vector4& b = r.to;
   if (e == 1.0f) return AsQuaternion(b);
   if (e == 0.0f) return AsQuaternion(a);
-  return Quaternion::SlerpUnclamped(AsQuaternion(a), AsQuaternion(b), e);
+  float wa = 1.0f - e, wb = e;
+  if (r.slerpInvSin != 0.0f) {
+    wa = std::sin(wa * r.slerpAngle) * r.slerpInvSin;
+    wb = std::sin(wb * r.slerpAngle) * r.slerpInvSin;
+  }
+  if (r.slerpFlip) wb = -wb;
+  // The transform normalises what it is given.
+  return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 Vector4 Add(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
@@ -164,6 +190,7 @@ void Startup(TweenRecord& r, TweenExtras& x) {
       Quaternion q = r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
       r.from = Pack(q);
       r.to = Pack(r.relative ? q * AsQuaternion(r.end) : AsQuaternion(r.end));
+      PrepareSlerp(r);
       break;
     }
     case TweenKind::EulerRotation:
@@ -230,8 +257,8 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     case TweenKind::Position: t->SetPosition(LerpV3(r.from, r.to, e)); break;
     case TweenKind::LocalPosition: t->SetLocalPosition(LerpV3(r.from, r.to, e)); break;
-    case TweenKind::Rotation: t->SetRotation(SlerpQ(r.from, r.to, e)); break;
-    case TweenKind::LocalRotation: t->SetLocalRotation(SlerpQ(r.from, r.to, e)); break;
+    case TweenKind::Rotation: t->SetRotation(SlerpQ(r, e)); break;
+    case TweenKind::LocalRotation: t->SetLocalRotation(SlerpQ(r, e)); break;
     case TweenKind::EulerRotation: t->SetRotation(Quaternion::Euler(LerpV3(r.from, r.to, e))); break;
     case TweenKind::LocalEulerRotation: t->SetLocalRotation(Quaternion::Euler(LerpV3(r.from, r.to, e))); break;
     case TweenKind::Scale: t->SetLocalScale(LerpV3(r.from, r.to, e)); break;
@@ -417,7 +444,7 @@ void TweenService::Finish(TweenRecord& r, TweenExtras& x) {
   if (!r.started) Startup(r, x);
   int lastLoop = r.loops < 0 ? 0 : r.loops - 1;
   Apply(r, x, Backwards(r, lastLoop) ? 0.0f : 1.0f);
-  if (x.onUpdate) {
+  if (r.hasOnUpdate) {
     x.onUpdate();
     if (!r.alive) return;  // the update callback killed it
   }
@@ -462,7 +489,7 @@ void TweenService::Advance(TweenRecord& r, TweenExtras& x, float dt) {
     if (r.kind == TweenKind::ShakePosition || r.kind == TweenKind::ShakeRotation) StartShake(r);
   }
   ApplyAt(r, x, static_cast<float>(r.position / r.duration), r.completedLoops);
-  if (x.onUpdate) x.onUpdate();
+  if (r.hasOnUpdate) x.onUpdate();
 }
 
 void TweenService::Update(float deltaTime, float unscaledDeltaTime) {

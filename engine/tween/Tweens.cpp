@@ -17,7 +17,11 @@ using tween_detail::Pack;
 using tween_detail::TextAccess;
 using tween_detail::TweenKind;
 
-TweenService& Service() { return Engine::Current().Get<TweenService>(); }
+TweenService& Service() {
+  // The static spares every new tween a lookup in the engine's map of subsystems.
+  if (TweenService* s = TweenService::Current()) return *s;
+  return Engine::Current().Get<TweenService>();
+}
 
 float CheckedDuration(float duration, const char* what) {
   if (duration >= 0.0f && std::isfinite(duration)) return duration;
