@@ -5,8 +5,11 @@
 //
 // Safe to change from inside its own callbacks: a tween killed or completed there is skipped
 // for the rest of the frame; one created there starts on the next frame. A callback, getter or
-// setter that throws is logged with its stack trace and ends only its own tween. Tweens whose
-// target is destroyed are dropped silently; a scene unload kills every tween.
+// setter that throws is logged with its stack trace and ends only its own tween. A tween whose
+// target (or linked owner) is destroyed is dropped silently, without callbacks, once the object
+// is gone: an object lives to the end of the frame in which Destroy was asked for, and its
+// tweens play that frame out. Tweens of inactive objects keep playing. A scene unload kills
+// every tween without completing it.
 //
 // Cost: the per-frame walk touches one compact record per tween and switches on its kind; only
 // value tweens call their setter and only tweens with OnUpdate call it. Records live in fixed

@@ -100,7 +100,8 @@ Tween Typewriter(Object* target, std::function<void(const std::string&)> setter,
                  bool richText = true);
 
 // Calls `callback` after `delay` seconds of game time (SetUpdate(true) for real time). With an
-// owner, the call is dropped if the owner is destroyed first.
+// owner, the call is dropped if the owner is destroyed first. The callback is the tween's
+// OnComplete, so Kill(true) and Complete run it at once and a later OnComplete replaces it.
 Tween DelayedCall(float delay, std::function<void()> callback, Object* owner = nullptr);
 
 // Kills every tween whose target is `target` (with `complete`, completes them); returns how many.
