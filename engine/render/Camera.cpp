@@ -24,7 +24,7 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() { std::erase(Registry(), this); }
 
-bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
+bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
   for (const Plane& p : planes) {
     // The box corner farthest along the plane's normal; if even it is outside, all are.
     float reach = std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y +

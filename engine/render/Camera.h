@@ -63,7 +63,11 @@ class Camera : public Component {
   void OnDisable() override;
 };
 
-// Whether an axis-aligned box meets the volume inside the planes (normals pointing inwards).
-bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
+class GeometryUtility {
+ public:
+  // Whether an axis-aligned box meets the volume inside the planes (normals pointing inwards).
+  // Conservative at the corners: a box outside two planes at once but inside each alone passes.
+  static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
+};
 
 }  // namespace engine

@@ -134,7 +134,7 @@ void RenderSystem::BuildPass(const Camera& cam, CameraPass& pass) {
     if (!cam.cullingMask.Contains(r->gameObject()->layer())) continue;
     if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
     Bounds b = r->bounds();
-    if (!TestPlanesAABB(planes, b)) continue;
+    if (!GeometryUtility::TestPlanesAABB(planes, b)) continue;
     const Material& m = r->drawnMaterial();
     RenderItem item;
     item.material = &m.state();

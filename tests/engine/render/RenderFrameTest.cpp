@@ -59,7 +59,7 @@ TEST(RenderFrame, CullsByFrustumLayerAndEnabledState) {
   const RenderFrame& f = s.render->BuildFrame();
   ASSERT_EQ(f.passes.size(), 1u);
   EXPECT_EQ(s.Ids(f.passes[0].opaque), (std::vector<int64_t>{seen->GetInstanceID(), partly->GetInstanceID()}));
-  EXPECT_TRUE(TestPlanesAABB(s.camera->CalculateFrustumPlanes(), partly->bounds()));
+  EXPECT_TRUE(GeometryUtility::TestPlanesAABB(s.camera->CalculateFrustumPlanes(), partly->bounds()));
 }
 
 TEST(RenderFrame, OpaqueDrawsNearToFarAndTransparentFarToNearAfterIt) {

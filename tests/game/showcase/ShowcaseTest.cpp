@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/platform/Launch.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/backends/EglOffscreenBackend.h"
+#include "game/showcase/ShowcaseScene.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+TEST(Showcase, RunsHeadlessAndBurstsItsSparks) {
+  mftest::TestWorld world;
+  world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
+  auto* sparks = world.scene().FindObjectOfType<ParticleSystem>();
+  ASSERT_NE(sparks, nullptr);
+  int most = 0;
+  for (int i = 0; i < 90; ++i) {
+    world.Step();
+    most = std::max(most, sparks->particleCount());
+  }
+  EXPECT_EQ(most, 70) << "one merge burst in the first second and a half";
+  EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
+  EXPECT_EQ(world.log().Count(LogLevel::Warning), 0);
+}
+
+TEST(Showcase, WritesItsScreenshotsThroughTheOffscreenRenderer) {
+  mftest::TestWorld world;
+  std::string why;
+  auto backend = EglOffscreenBackend::Create(540, 960, 0, &why);
+  if (!backend) GTEST_SKIP() << "EGL cannot create an offscreen OpenGL ES 3 context here: " << why;
+  auto& render = world.engine().Get<RenderSystem>();
+  render.SetBackend(std::move(backend));
+  render.SetDrawOnDemand(true);
+  std::string previous = Launch().screenshotDir;
+  auto dir = world.profile() / "shots";
+  Launch().screenshotDir = dir.string();
+  world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
+  world.StepSeconds(3.1);
+  Launch().screenshotDir = previous;
+  for (const char* name : {"showcase_start", "showcase_burst", "showcase_later"})
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(name) + ".png"))) << name;
+  EXPECT_EQ(render.framesDrawn(), 3) << "only the kept frames were drawn";
+  EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
+}
