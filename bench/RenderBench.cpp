@@ -1,5 +1,5 @@
 // Frame cost of the showcase at the game's portrait size, 540 x 960: drawn offscreen (with and
-// without 4x multisampling, as headless screenshots draw), the CPU half of the render step
+// without 4x multisampling, as headless screenshots draw; with and without shadows), the CPU half of the render step
 // alone, and the whole frame with nothing drawn.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "game/showcase/ShowcaseScene.h"
@@ -33,12 +34,18 @@ std::unique_ptr<mftest::TestWorld> ShowcaseWorld(int samples, benchmark::State& 
 }
 
 void BM_ShowcaseFrameOffscreen(benchmark::State& state) {
+  engine::QualitySettings::SetShadows(state.range(1) ? engine::ShadowQuality::All : engine::ShadowQuality::Disable);
   auto world = ShowcaseWorld(static_cast<int>(state.range(0)), state);
   if (!world) return;
   for (auto _ : state) world->Step();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  engine::QualitySettings::Reset();
 }
-BENCHMARK(BM_ShowcaseFrameOffscreen)->Arg(0)->Arg(4)->ArgName("samples")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowcaseFrameOffscreen)
+    ->ArgsProduct({{0, 4}, {1, 0}})
+    ->ArgNames({"samples", "shadows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ShowcaseBuildFrame(benchmark::State& state) {
   auto world = ShowcaseWorld(-1, state);

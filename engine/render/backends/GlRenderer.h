@@ -37,7 +37,7 @@ class GlRenderer {
   // Frees every GL object; called while the context is still current.
   void Shutdown();
 
-  static constexpr int kShadowMapSize = 2048;
+  static constexpr int kShadowMapSize = 1024;
 
  private:
   struct Program;
