@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
@@ -51,6 +52,7 @@ class ShowcaseDirector : public Behaviour {
   }
 
   void Update() override {
+    if (Input::GetMouseButtonDown(0)) Tap(Input::pointerPosition());
     // The highlight glides to its cell the way the board's cells fade, a tenth a frame.
     float k = Mathf::Clamp01(Time::deltaTime() * 10.0f);
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -85,14 +87,45 @@ class ShowcaseDirector : public Behaviour {
   Routine Merges() {
     for (;;) {
       co_await WaitSeconds{1.0f};
-      _highlighted = (_highlighted + 4) % (cells.empty() ? 1 : cells.size());
-      if (ParticleSystem* p = sparks.get()) {
-        if (MeshRenderer* cell = _highlighted < cells.size() ? cells[_highlighted].get() : nullptr)
-          p->transform()->SetPosition(cell->transform()->position() + Vector3(0, 0.3f, 0));
-        p->Stop();
-        p->Play();
+      if (_tapped) continue;  // once someone taps, the board is theirs
+      Merge((_highlighted + 4) % (cells.empty() ? 1 : cells.size()));
+    }
+  }
+
+  void Merge(size_t cellIndex) {
+    _highlighted = cellIndex;
+    ParticleSystem* p = sparks.get();
+    MeshRenderer* cell = cellIndex < cells.size() ? cells[cellIndex].get() : nullptr;
+    if (!p || !cell) return;
+    p->transform()->SetPosition(cell->transform()->position() + Vector3(0, 0.3f, 0));
+    p->Stop();
+    p->Play();
+  }
+
+  // A tap on a cell merges there: the pointer's ray from the camera meets the board's top.
+  void Tap(Vector2 screen) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Ray ray = cam->ScreenPointToRay(Vector3(screen));
+    float enter = 0.0f;
+    if (!Plane(Vector3::up(), {0, 0.15f, 0}).Raycast(ray, enter)) return;
+    Vector3 hit = ray.GetPoint(enter);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      MeshRenderer* cell = cells[i].get();
+      if (!cell) continue;
+      Vector3 d = hit - cell->transform()->position();
+      if (std::fabs(d.x) <= 0.5f && std::fabs(d.z) <= 0.5f) {
+        _tapped = true;
+        Merge(i);
+        StartRoutine(CaptureTap());
+        return;
       }
     }
+  }
+
+  Routine CaptureTap() {
+    co_await WaitSeconds{0.2f};
+    Screenshots::Capture("showcase_tap");
   }
 
   // Stand-ins for the UI until its canvases land: a screen bar with three buttons, and a
@@ -121,6 +154,7 @@ class ShowcaseDirector : public Behaviour {
   }
 
   size_t _highlighted = 4;
+  bool _tapped = false;
 };
 
 std::shared_ptr<Material> Coloured(Color c, float gloss = 0.4f) {

@@ -2,6 +2,7 @@
 // The showcase: lit primitives on a small board, a merge-like burst of sparks, a see-through
 // sphere, debug rays and shadows, in the portrait view of the game. With --screenshot it
 // writes "showcase_start", "showcase_burst" and "showcase_later" at 0.25 s, 1.2 s and 3 s.
+// A tap on a board cell merges there (and writes "showcase_tap" a moment later).
 
 namespace engine {
 class Scene;

@@ -127,3 +127,32 @@ TEST(RenderFrame, HeadlessStepsDropTheSubmittedListsAndExpiredLines) {
   EXPECT_TRUE(Debug::lines().empty());
   Debug::SetDrawEnabled(false);
 }
+
+namespace {
+// A backend that counts what the render step asks of it and can ask to close, like a window.
+class FakeWindow final : public RenderBackend {
+ public:
+  int polls = 0, draws = 0, presents = 0;
+  bool close = false;
+  const char* name() const override { return "fake"; }
+  void PollEvents() override { ++polls; }
+  bool closeRequested() const override { return close; }
+  void Draw(const RenderFrame&) override { ++draws; }
+  void Present() override { ++presents; }
+};
+}  // namespace
+
+TEST(RenderSystem, DrawsAndPresentsEveryFrameAndClosingTheWindowEndsTheRun) {
+  mftest::TestWorld world;
+  auto fake = std::make_unique<FakeWindow>();
+  FakeWindow* w = fake.get();
+  world.engine().Get<RenderSystem>().SetBackend(std::move(fake));
+  world.Step(3);
+  EXPECT_EQ(w->polls, 3);
+  EXPECT_EQ(w->draws, 3);
+  EXPECT_EQ(w->presents, 3);
+  EXPECT_FALSE(world.engine().quitRequested());
+  w->close = true;
+  world.Step();
+  EXPECT_TRUE(world.engine().quitRequested());
+}

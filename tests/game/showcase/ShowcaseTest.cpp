@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Launch.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
@@ -24,6 +26,21 @@ TEST(Showcase, RunsHeadlessAndBurstsItsSparks) {
   EXPECT_EQ(most, 70) << "one merge burst in the first second and a half";
   EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
   EXPECT_EQ(world.log().Count(LogLevel::Warning), 0);
+}
+
+TEST(Showcase, ATapOnACellBurstsSparksThere) {
+  mftest::TestWorld world;
+  world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
+  world.Step();
+  GameObject* corner = nullptr;
+  for (Transform* t : world.scene().Find("Board")->transform()->children()) corner = t->gameObject();
+  ASSERT_NE(corner, nullptr);
+  Vector3 cell = corner->transform()->position();
+  Vector3 at = Camera::main()->WorldToScreenPoint(cell + Vector3(0, 0.075f, 0));
+  world.Click({at.x, at.y});
+  auto* sparks = world.scene().FindObjectOfType<ParticleSystem>();
+  EXPECT_EQ(sparks->particleCount(), 70);
+  EXPECT_NEAR(Vector3::Distance(sparks->transform()->position(), cell + Vector3(0, 0.3f, 0)), 0.0f, 1e-4f);
 }
 
 TEST(Showcase, WritesItsScreenshotsThroughTheOffscreenRenderer) {
