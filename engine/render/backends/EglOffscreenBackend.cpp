@@ -153,7 +153,8 @@ EglOffscreenBackend::~EglOffscreenBackend() {
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_surface) eglDestroySurface(_display, _surface);
     if (_context) eglDestroyContext(_display, _context);
-    // The display stays initialised: EGL shares it process-wide, and another backend may use it.
+    // The display stays initialised: EGL hands every caller the same one, and terminating it
+    // unloads the driver, which the next backend of the process would only load again.
   }
 }
 
