@@ -16,6 +16,12 @@ class RenderBackend {
   virtual const char* name() const = 0;
   // False for the null backend: the render step then builds no frames at all.
   virtual bool draws() const { return true; }
+  // The size it draws at, in pixels; false when it has none of its own (the null backend).
+  virtual bool pixelSize(int& width, int& height) const {
+    (void)width;
+    (void)height;
+    return false;
+  }
 
   // A window turns its events into Input events and the Screen size here; asking to close the
   // window shows in closeRequested().

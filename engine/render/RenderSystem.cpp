@@ -37,6 +37,8 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
   _warnedNoDraw = false;
+  int w = 0, h = 0;
+  if (_backend->pixelSize(w, h)) Screen::SetSize(w, h);
 }
 
 void RenderSystem::RequestCapture(std::filesystem::path path) { _captures.push_back(std::move(path)); }

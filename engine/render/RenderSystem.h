@@ -28,6 +28,7 @@ class RenderSystem final : public Subsystem {
   static constexpr int kOrder = 1000;
   int Order() const override { return kOrder; }
 
+  // Takes over drawing; the Screen takes the backend's size. Null means the null backend.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *_backend; }
 

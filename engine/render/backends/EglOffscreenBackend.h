@@ -21,6 +21,11 @@ class EglOffscreenBackend final : public RenderBackend {
   ~EglOffscreenBackend() override;
 
   const char* name() const override { return "offscreen"; }
+  bool pixelSize(int& width, int& height) const override {
+    width = _width;
+    height = _height;
+    return true;
+  }
   void Draw(const RenderFrame& frame) override;
   bool ReadPixels(Image& out) override;
   void Present() override;

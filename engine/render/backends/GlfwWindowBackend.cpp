@@ -110,6 +110,11 @@ void GlfwWindowBackend::PollEvents() {
   _events.clear();
 }
 
+bool GlfwWindowBackend::pixelSize(int& width, int& height) const {
+  glfwGetFramebufferSize(_window, &width, &height);
+  return width > 0 && height > 0;
+}
+
 bool GlfwWindowBackend::closeRequested() const { return glfwWindowShouldClose(_window) != 0; }
 
 void GlfwWindowBackend::OnCursor(GLFWwindow* w, double x, double y) {

@@ -25,6 +25,7 @@ class GlfwWindowBackend final : public RenderBackend {
   ~GlfwWindowBackend() override;
 
   const char* name() const override { return "window"; }
+  bool pixelSize(int& width, int& height) const override;
   void PollEvents() override;
   bool closeRequested() const override;
   void Draw(const RenderFrame& frame) override;

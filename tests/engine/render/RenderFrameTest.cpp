@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
 #include "engine/render/Material.h"
@@ -135,6 +136,11 @@ class FakeWindow final : public RenderBackend {
   int polls = 0, draws = 0, presents = 0;
   bool close = false;
   const char* name() const override { return "fake"; }
+  bool pixelSize(int& w, int& h) const override {
+    w = 320;
+    h = 200;
+    return true;
+  }
   void PollEvents() override { ++polls; }
   bool closeRequested() const override { return close; }
   void Draw(const RenderFrame&) override { ++draws; }
@@ -147,6 +153,8 @@ TEST(RenderSystem, DrawsAndPresentsEveryFrameAndClosingTheWindowEndsTheRun) {
   auto fake = std::make_unique<FakeWindow>();
   FakeWindow* w = fake.get();
   world.engine().Get<RenderSystem>().SetBackend(std::move(fake));
+  EXPECT_EQ(Screen::width(), 320) << "the screen is the backend's size";
+  EXPECT_EQ(Screen::height(), 200);
   world.Step(3);
   EXPECT_EQ(w->polls, 3);
   EXPECT_EQ(w->draws, 3);
