@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 using namespace engine;
@@ -170,6 +171,21 @@ TEST_F(OffscreenRender, BlendModesFromPropertiesAndKeywords) {
     Rgb px = At(Frame(), kMid, kMid);
     EXPECT_PRED2(Near, px, c.expected) << px;
   }
+}
+
+TEST_F(OffscreenRender, SpritesBlendTheirTextureAndColour) {
+  MakeCamera();
+  TextureId tex = TextureStore::Create(Image{2, 1, {255, 255, 255, 255, 255, 0, 0, 255}});
+  auto* sprite = world->Create("sprite")->AddComponent<SpriteRenderer>();
+  sprite->texture = tex;
+  sprite->size = {4, 4};
+  sprite->SetColor({0, 1, 0, 0.5f});
+  Image img = Frame();
+  EXPECT_PRED2(Near, At(img, kMid - 20, kMid), (Rgb{0, 128, 128})) << "white texel, half green over blue";
+  EXPECT_PRED2(Near, At(img, kMid + 20, kMid), (Rgb{0, 0, 128})) << "the red texel times green is black";
+  sprite->flipX = true;
+  img = Frame();
+  EXPECT_PRED2(Near, At(img, kMid - 20, kMid), (Rgb{0, 0, 128}));
 }
 
 TEST_F(OffscreenRender, OwnMaterialRecoloursOneRendererAndSharedOnesChangeTogether) {
