@@ -1,8 +1,8 @@
 #pragma once
 // The game's sounds, synthesised in code: no sound files to ship or load. Each maker is
-// deterministic (its noise comes from a private generator with a fixed seed, never the shared
-// random source, so making a clip does not change a seeded run) and costs well under a
-// millisecond per clip.
+// deterministic: its noise comes from a private generator with a fixed seed, never the shared
+// random source, so making a clip does not change a seeded run. All seven together take about
+// 2.5 ms (release build); each is made once, on first use.
 
 #include <memory>
 #include <string_view>
