@@ -124,11 +124,19 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
 }  // namespace
 
 struct NavigationWorld::Impl {
+  // A stopped agent's place before the crowd step, to put it back after.
+  struct Pin {
+    int index;
+    dtPolyRef ref;
+    float pos[3];
+  };
+
   NavMeshPtr mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   int capacity = 0;
   dtQueryFilter filter;
+  std::vector<Pin> pins;  // kept between frames for its capacity
   Vector3 boundsMin;
   Vector3 boundsMax;
 
@@ -275,7 +283,8 @@ void NavigationWorld::Register(NavAgent& agent) {
     agent.WarnOffMesh("there is no mesh in this scene");
     return;
   }
-  Place(agent, agent.transform()->position());
+  // Enabled again after a pause, it walks on to where it was going.
+  if (Place(agent, agent.transform()->position()) && agent._hasPath && !agent._isStopped) RequestMove(agent);
 }
 
 void NavigationWorld::Unregister(NavAgent& agent) {
@@ -424,24 +433,20 @@ void NavigationWorld::Step(float dt) {
   }
 
   // Stopped agents are put back where they stood after the crowd has pushed everyone about.
-  struct Pin {
-    int index;
-    dtPolyRef ref;
-    float pos[3];
-  };
-  std::vector<Pin> pins;
+  std::vector<Impl::Pin>& pins = _impl->pins;
+  pins.clear();
   for (const Ref<NavAgent>& a : _agents) {
     NavAgent* agent = a.get();
     if (!agent || agent->_crowdIndex < 0 || !agent->_isStopped) continue;
     const dtCrowdAgent* ca = crowd.getAgent(agent->_crowdIndex);
-    Pin pin{agent->_crowdIndex, ca->corridor.getFirstPoly(), {}};
+    Impl::Pin pin{agent->_crowdIndex, ca->corridor.getFirstPoly(), {}};
     dtVcopy(pin.pos, ca->npos);
     pins.push_back(pin);
   }
 
   crowd.update(dt, nullptr);
 
-  for (const Pin& pin : pins) {
+  for (const Impl::Pin& pin : pins) {
     dtCrowdAgent* ca = crowd.getEditableAgent(pin.index);
     ca->corridor.reset(pin.ref, pin.pos);
     dtVcopy(ca->npos, pin.pos);

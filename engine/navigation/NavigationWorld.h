@@ -53,6 +53,9 @@ class NavigationWorld final : public Subsystem {
   void OnSceneBuilt(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;
   void OnAnimate() override;
+  // Late in its phase: when an agent's first wake creates this service from inside another
+  // service's step, it is added behind the one the engine is walking, not in front of it.
+  int Order() const override { return 900; }
 
  private:
   friend class NavAgent;

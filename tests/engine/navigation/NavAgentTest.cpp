@@ -165,6 +165,30 @@ TEST(NavAgent, WalksAroundACoverBoxAndAMovedBoxNeedsARebuild) {
   EXPECT_GT(closest, 0.2f) << "keeps about its radius from the box";
 }
 
+TEST(NavigationWorld, ARebuildPutsWalkingAgentsBackOnTheNewMeshToWalkOn) {
+  mftest::TestWorld world;
+  BuildLevel(world.scene());
+  NavAgent* agent = MakeAgent(world.scene(), {-8, 0, 0});
+  agent->SetDestination({8, 0, 0});
+  world.StepSeconds(1.0);
+  Vector3 before = agent->transform()->position();
+
+  const Box wall{{2, 0.5f, 0}, {1, 1, 8}};
+  GameObject* box = world.scene().CreateGameObject("wall");
+  box->transform()->SetPosition(wall.position);
+  box->AddComponent<NavMeshObstacle>()->size = wall.size;
+  ASSERT_TRUE(NavigationWorld::Instance().Rebuild());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_LT(Vector3::Distance(agent->transform()->position(), before), 0.05f);
+  EXPECT_TRUE(agent->hasPath());
+
+  while (agent->hasPath() && Time::time() < 20.0f) {
+    world.Step();
+    EXPECT_FALSE(InsideFootprint(agent->transform()->position(), wall, 0.0f));
+  }
+  EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance());
+}
+
 TEST(NavAgent, ADestinationOffTheMeshGoesToTheNearestPointOnIt) {
   mftest::TestWorld world;
   BuildLevel(world.scene());
