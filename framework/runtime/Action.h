@@ -38,7 +38,8 @@ class Action {
     return a;
   }
 
-  bool HasOwner() const { return (_ownerLife || _keepAlive) && _fn; }
+  explicit operator bool() const { return static_cast<bool>(_fn); }
+  bool HasOwner() const { return _ownerLife || _keepAlive; }
   // True for an engine-object owner that has been destroyed since.
   bool IsOwnerDestroyed() const { return _ownerLife && !_ownerLife->object; }
   engine::Object* owner() const { return _ownerLife ? _ownerLife->object : nullptr; }

@@ -23,10 +23,11 @@ void TimeService::UpdateFromMono(float deltaTime) {
   float step = deltaTime;
   ++_passes;
   for (size_t i = 0; i < _list.size(); ++i) {
-    Entry e = _list[i];
-    if (e.Dead()) continue;
+    // Nothing of the entry is touched after the call: the updater may grow the list.
+    if (_list[i].Dead()) continue;
+    IUpdater* updater = _list[i].updater;
     try {
-      e.updater->OnUpdate(step);
+      updater->OnUpdate(step);
     } catch (...) {
       engine::Log::Exception(std::current_exception(), "an updater of a TimeService failed");
     }

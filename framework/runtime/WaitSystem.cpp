@@ -22,7 +22,7 @@ engine::Routine WaitSystem::Frame(Action callBack) {
 }
 
 void WaitSystem::ValidateAndInvokeCallBack(const Action& callBack) {
-  if (!callBack.HasOwner()) return;
+  if (!callBack || !callBack.HasOwner()) return;
   if (callBack.IsOwnerDestroyed()) {
     engine::Log::Warning("WaitSystem: a callback was dropped because its owner was destroyed before the wait ended");
     return;
