@@ -237,13 +237,11 @@ engine::SceneEntry CounterScene(const std::string& name) {
 
 TEST_F(DiTest, ServicesAreInitialisedBeforeAnyHookOncePerSceneAndEachSceneHasItsOwnBus) {
   world.engine().LoadSceneNow(CounterScene("one"));
-  MonoDI* first = MonoDI::Instance();
   world.Step();
   world.engine().LoadSceneNow(CounterScene("two"));
   MonoDI* second = MonoDI::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second->gameObject()->name(), "one.system");
-  (void)first;
+  EXPECT_EQ(second->gameObject()->name(), "two.system");
   second->signalBus().Fire(Ping{});
   Strings expected = {"init one.system", "start one.counter", "init two.system", "start two.counter",
                       "ping two.counter"};
@@ -320,6 +318,27 @@ TEST_F(DiTest, FailingHookIsLoggedAndLaterComponentsAreStillStarted) {
   EXPECT_NE(text.find("OnSyncStart of 'failing'"), std::string::npos) << text;
   EXPECT_NE(text.find("start boom"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  #0 "), std::string::npos) << text;
+  EXPECT_FALSE(MonoDI::Instance()->IsInjecting());
+}
+
+class ThrowingInit : public engine::Behaviour, public IInitSystem {
+ public:
+  void OnInit() override { throw std::runtime_error("init boom"); }
+};
+// Wakes an injected component while the candidate list is still being built.
+class SpawningInit : public engine::Behaviour, public IInitSystem {
+ public:
+  void OnInit() override { engine::GameObject::Create("spawned")->AddComponent<Created>(); }
+};
+
+TEST_F(DiTest, FailingServiceIsLoggedAndComponentsWokenDuringInitWaitForTheFullList) {
+  {
+    engine::ConstructionScope building(scene);
+    MakeSystem<ThrowingInit, SpawningInit>(scene);
+    scene.CreateGameObject("later")->AddComponent<Later>();
+  }
+  EXPECT_EQ(g_events, (Strings{"later.OnSyncStart", "created.OnSyncStart bus set", "created.OnSyncAfterStart"}));
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "init boom"), 1);
   EXPECT_FALSE(MonoDI::Instance()->IsInjecting());
 }
 
