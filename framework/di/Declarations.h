@@ -214,7 +214,7 @@ class Declarer {
 };
 
 // The table of `Self`: its own declarations, then those of `Base` (which has its own table).
-template <class Self, class Base>
+template <class Self>
 ClassDeclarations BuildDeclarations(void (*declare)(Declarer<Self>&), const ClassDeclarations* base) {
   ClassDeclarations table;
   table.type = &typeid(Self);

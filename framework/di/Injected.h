@@ -21,7 +21,7 @@ class Injected : public Base {
   static void Declare(Declarer<Self>&) {}
 
   static const ClassDeclarations& Table() {
-    static const ClassDeclarations table = BuildDeclarations<Self, Base>(&Self::Declare, &Base::Table());
+    static const ClassDeclarations table = BuildDeclarations<Self>(&Self::Declare, &Base::Table());
     return table;
   }
   const ClassDeclarations& Declarations() const override { return Table(); }

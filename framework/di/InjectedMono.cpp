@@ -9,7 +9,7 @@ namespace Template {
 void InjectedMono::Declare(Declarer<InjectedMono>& d) { d.In<&InjectedMono::_signalBus>(); }
 
 const ClassDeclarations& InjectedMono::Table() {
-  static const ClassDeclarations table = BuildDeclarations<InjectedMono, InjectedMono>(&InjectedMono::Declare, nullptr);
+  static const ClassDeclarations table = BuildDeclarations<InjectedMono>(&InjectedMono::Declare, nullptr);
   return table;
 }
 
