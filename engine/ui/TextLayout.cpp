@@ -94,7 +94,7 @@ TextLayoutResult TextLayout::Run(const std::vector<TextItem>& items, const Font&
     x += adv[i];
     if (IsBlank(items[i])) lastBreak = i + 1;
   }
-  if (start < items.size() || lines.empty()) lines.push_back({start, items.size(), lineWidth(start, items.size())});
+  if (start < items.size() || lines.empty() || IsBreak(items.back())) lines.push_back({start, items.size(), lineWidth(start, items.size())});
 
   const float lineHeight = font.lineHeight() * fs * st.lineSpacing;
   const float blockHeight = (font.ascent() - font.descent()) * fs + lineHeight * static_cast<float>(lines.size() - 1);
