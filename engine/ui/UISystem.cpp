@@ -244,7 +244,7 @@ void UISystem::OnRender() {
   auto& queue = Draw2DQueue::Lists();
   if (queue.size() > kStaleQueueLimit) {
     if (!_warnedStaleQueue)
-      Log::Warning("Nothing draws the 2D lists (no render backend?): dropping " + std::to_string(queue.size()) +
+      Log::Info("Nothing draws the 2D lists (no render backend): dropping " + std::to_string(queue.size()) +
                    " undrawn lists, and so on from now on");
     _warnedStaleQueue = true;
     Draw2DQueue::Clear();
