@@ -17,13 +17,6 @@ Canvas* Graphic::canvas() const {
   return found;
 }
 
-bool Graphic::IsRaycastLocationValid(Vector2 p) const {
-  RectTransform* rt = rectTransform();
-  if (!rt) return false;
-  Rect r = rt->rect();
-  return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
-}
-
 void Graphic::Awake() {
   if (!rectTransform())
     Log::Error("UI graphic on '" + name() + "' has a plain Transform and is not drawn: create its object with a RectTransform");

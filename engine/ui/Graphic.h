@@ -30,8 +30,12 @@ class Graphic : public Component {
   // colours (the tint and the canvas groups' alpha); `pixelsPerUnit` is how many screen pixels
   // one local unit covers, 0 when unknown (text picks its atlas by it).
   virtual void Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerUnit) = 0;
-  // Whether a point of the rectangle (local units) counts as a hit; the rectangle by default.
-  virtual bool IsRaycastLocationValid(Vector2 localPoint) const;
+  // Whether a point inside the rectangle (local units) counts as a hit; every point by default.
+  // Points outside the rectangle never do.
+  virtual bool IsRaycastLocationValid(Vector2 localPoint) const {
+    (void)localPoint;
+    return true;
+  }
 
   // A multiplier set by the selectable that targets this graphic (a pressed button darkens).
   Color tint() const { return _tint; }

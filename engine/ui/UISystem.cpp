@@ -73,7 +73,7 @@ void UISystem::Walk(Transform* t, CanvasEntry& e, int group) {
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c)) e.graphics.push_back({g, group});
+    if (auto* g = dynamic_cast<Graphic*>(c)) e.graphics.push_back({g, g->rectTransform(), group});
     if (auto* l = dynamic_cast<LayoutGroup*>(c)) e.layouts.emplace_back(l);
     if (auto* r = dynamic_cast<GraphicRaycaster*>(c); r && !e.raycaster) e.raycaster = r;
   }
@@ -161,13 +161,28 @@ void UISystem::Raycast(const Canvas& canvas, Vector2 p, std::vector<RaycastResul
     const Item& item = e->graphics[i];
     Graphic* g = item.graphic.get();
     if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-    if (!GroupsBlock(*e, item.group)) continue;
-    RectTransform* rt = g->rectTransform();
-    if (!rt) continue;
+    RectTransform* rt = item.rect.get();
+    if (!rt || !GroupsBlock(*e, item.group)) continue;
+    Vector2 local;
     Vector3 world;
-    if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, p, cam, world)) continue;
-    Vector3 local3 = rt->InverseTransformPoint(world);
-    if (!g->IsRaycastLocationValid({local3.x, local3.y})) continue;
+    if (!cam) {
+      // Overlay: the ray runs straight into the screen, so only x and y of the element's
+      // matrix matter: solve m * (u, v, 0) = (x, y) for the local point.
+      const Matrix4x4& m = rt->localToWorldMatrix();
+      float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+      float det = a * d - b * c;
+      if (std::fabs(det) < 1e-12f) continue;  // seen edge-on
+      float px = p.x - m(0, 3), py = p.y - m(1, 3);
+      local = {(d * px - b * py) / det, (a * py - c * px) / det};
+      world = m.MultiplyPoint3x4({local.x, local.y, 0.0f});
+    } else {
+      if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, p, cam, world)) continue;
+      Vector3 l = rt->InverseTransformPoint(world);
+      local = {l.x, l.y};
+    }
+    Rect rr = rt->rect();
+    if (local.x < rr.xMin() || local.x > rr.xMax() || local.y < rr.yMin() || local.y > rr.yMax()) continue;
+    if (!g->IsRaycastLocationValid(local)) continue;
     RaycastResult r;
     r.gameObject = g->gameObject();
     r.graphic = g;
@@ -204,7 +219,7 @@ void UISystem::BuildList(const CanvasEntry& e, DrawList2D& list) {
   for (const Item& item : e.graphics) {
     Graphic* g = item.graphic.get();
     if (!g || !g->isActiveAndEnabled()) continue;
-    RectTransform* rt = g->rectTransform();
+    RectTransform* rt = item.rect.get();
     if (!rt) continue;
     Color modulate = g->tint();
     modulate.a *= GroupAlpha(e, item.group);

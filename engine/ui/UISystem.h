@@ -27,6 +27,7 @@ class CanvasGroup;
 class Graphic;
 class GraphicRaycaster;
 class LayoutGroup;
+class RectTransform;
 
 class UISystem : public Subsystem {
  public:
@@ -58,7 +59,8 @@ class UISystem : public Subsystem {
   };
   struct Item {
     Ref<Graphic> graphic;
-    int group;  // innermost canvas group above it, -1 for none
+    Ref<RectTransform> rect;  // the graphic's own
+    int group;                // innermost canvas group above it, -1 for none
   };
   struct CanvasEntry {
     Ref<Canvas> canvas;
