@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -25,9 +28,16 @@ std::vector<Label>& Labels() {
   return labels;
 }
 
+int64_t g_labelsFrame = -1;
+
 }  // namespace
 
 void ImmediateGUI::Label(Rect rect, std::string_view text, float fontSize, TextAnchor alignment, Color color) {
+  // Labels of a frame that was never drawn (no UI service ran) must not pile up.
+  int64_t frame = Time::frameCount();
+  if (frame != g_labelsFrame) Labels().clear();
+  g_labelsFrame = frame;
+  if (Engine::Exists()) Engine::Current().Get<UISystem>();
   Labels().push_back({rect, std::string(text), fontSize, alignment, color});
 }
 

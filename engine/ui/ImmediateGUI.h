@@ -1,6 +1,7 @@
 #pragma once
 // Labels drawn for one frame only, over all canvases (frame-time readouts, debug notes). Call
-// Label during the frame's updates; the render step draws and forgets them.
+// Label from behaviours' updates (not from another service's step: the first call creates the
+// UI service); the render step draws and forgets them.
 // Rectangles are in GUI coordinates: pixels from the top-left corner of the screen, y down.
 
 #include <string_view>

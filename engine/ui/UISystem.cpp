@@ -26,6 +26,8 @@ uint64_t g_hierarchyVersion = 1;
 // renderer); past this many, they are dropped.
 constexpr size_t kStaleQueueLimit = 256;
 
+constexpr int kCameraOrderOffset = -1000000;
+
 int ModeRank(RenderMode m) {
   switch (m) {
     case RenderMode::WorldSpace: return 0;
@@ -215,6 +217,8 @@ void UISystem::BuildList(const CanvasEntry& e, DrawList2D& list) {
     projective = true;
   }
   list.sortingOrder = canvas->sortingOrder();
+  // Backends order screen lists by sorting order alone; camera canvases belong below overlays.
+  if (mode == RenderMode::ScreenSpaceCamera) list.sortingOrder = std::max(list.sortingOrder, -kCameraOrderOffset) + kCameraOrderOffset;
   UIMeshBuilder mesh(list);
   for (const Item& item : e.graphics) {
     Graphic* g = item.graphic.get();

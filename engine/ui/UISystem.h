@@ -6,6 +6,8 @@
 // current rectangles); in the render step it lays out again and submits one DrawList2D per
 // root canvas, bottom first: world canvases, camera canvases, overlays, each group by sorting
 // order and then hierarchy order. The drawing order inside a canvas is its hierarchy order.
+// Screen lists carry the canvas's sorting order; a camera canvas's is lowered by 1,000,000 so
+// that a backend sorting by it alone keeps every camera canvas below every overlay.
 //
 // What a canvas holds is cached and walked again only after the UI hierarchy changed (a graphic,
 // group, layout group or canvas enabled or disabled, a RectTransform re-parented or moved among

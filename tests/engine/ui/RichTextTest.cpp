@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"I <3 you", "I <3 you"}, ParseCase{"<sprite=-1>", "<sprite=-1>"},
                       ParseCase{"<color=#12345>x", "<color=#12345>x"}, ParseCase{"<b>bold</b>", "<b>bold</b>"},
                       ParseCase{"a < b <sprite=4>", "a < b {4}"}, ParseCase{"<sprite=4", "<sprite=4"},
-                      ParseCase{"caf\xc3\xa9 \xff", "cafU+233 U+65533"}));
+                      ParseCase{"caf\xc3\xa9 \xff", "cafU+233 U+65533"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(RichText, PlainTextKeepsTagsAsCharactersAndCountsExcludeTags) {
   EXPECT_EQ(Describe(RichText::Parse("<sprite=4>", false)), "<sprite=4>");
