@@ -1,7 +1,9 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -218,7 +220,8 @@ void UISystem::BuildList(const CanvasEntry& e, DrawList2D& list) {
   }
   list.sortingOrder = canvas->sortingOrder();
   // Backends order screen lists by sorting order alone; camera canvases belong below overlays.
-  if (mode == RenderMode::ScreenSpaceCamera) list.sortingOrder = std::max(list.sortingOrder, -kCameraOrderOffset) + kCameraOrderOffset;
+  if (mode == RenderMode::ScreenSpaceCamera)
+    list.sortingOrder = static_cast<int>(std::max<int64_t>(INT32_MIN, int64_t{list.sortingOrder} + kCameraOrderOffset));
   UIMeshBuilder mesh(list);
   for (const Item& item : e.graphics) {
     Graphic* g = item.graphic.get();

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextGraphic.h"
@@ -134,4 +136,49 @@ TEST(SpriteSet, EveryIconIsDrawnAndNamed) {
   mftest::TestWorld world;
   EXPECT_FALSE(Sprites::Get("no_such_icon"));
   EXPECT_EQ(world.log().Count(LogLevel::Error, "no_such_icon"), 1);
+}
+
+TEST(UIDrawing, CameraCanvasesProjectToTheScreenAndWorldCanvasesDrawInTheScene) {
+  mftest::TestWorld world;
+  GameObject* camGo = world.Create("cam");
+  Camera* cam = camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition({3, 4, -5});
+  camGo->transform()->SetEulerAngles({20, -15, 0});
+
+  Canvas* screen = UIFactory::CreateCanvas(world.scene(), "Screen", RenderMode::ScreenSpaceCamera, 3);
+  screen->SetWorldCamera(cam);
+  RectTransform* full = UIFactory::CreateImage("full", screen->transform(), {}, {100, 100})->rectTransform();
+  full->Stretch();
+
+  Canvas* inWorld = UIFactory::CreateCanvas(world.scene(), "World", RenderMode::WorldSpace);
+  inWorld->rectTransform()->SetSizeDelta({200, 100});
+  inWorld->rectTransform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+  inWorld->transform()->SetPosition({0, 1, 2});
+  UIFactory::CreateImage("plate", inWorld->transform(), {50, 0}, {100, 100});
+
+  std::vector<DrawList2D> lists;
+  world.engine().Get<UISystem>().BuildDrawLists(lists);
+  ASSERT_EQ(lists.size(), 2u);
+  const DrawList2D& w = lists[0];  // world canvases come first
+  EXPECT_TRUE(w.worldSpace);
+  Vector3 plateCentre = w.localToWorld.MultiplyPoint3x4({50, 0, 0});
+  EXPECT_NEAR(Vector3::Distance(plateCentre, {0.5f, 1, 2}), 0.0f, 1e-4f);
+  EXPECT_NEAR(w.vertices[0].position.x, 0, 1e-3f);  // canvas units: 50 - 50
+  EXPECT_NEAR(w.vertices[0].position.y, -50, 1e-3f);
+
+  const DrawList2D& s = lists[1];
+  EXPECT_FALSE(s.worldSpace);
+  EXPECT_LT(s.sortingOrder, 0) << "below every overlay";
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (const Vertex2D& v : s.vertices) {
+    minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+  }
+  EXPECT_NEAR(minX, 0, 0.05f);
+  EXPECT_NEAR(maxX, 540, 0.05f);
+  EXPECT_NEAR(minY, 0, 0.05f);
+  EXPECT_NEAR(maxY, 960, 0.05f);
+
+  // The camera canvas takes the pointer through its camera like an overlay would.
+  EXPECT_EQ(EventSystem::current()->RaycastAll({10, 950}).size(), 1u);
 }
