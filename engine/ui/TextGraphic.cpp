@@ -69,6 +69,15 @@ const TextLayoutResult& TextGraphic::Layout(float pixelsPerUnit) {
 void TextGraphic::Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerUnit) {
   const TextLayoutResult& layout = Layout(pixelsPerUnit);
   Color own = color();
+  if (_shadowColor.a > 0.0f) {
+    Color shadow{_shadowColor.r, _shadowColor.g, _shadowColor.b, _shadowColor.a * own.a};
+    for (const TextQuad& q : layout.quads) {
+      if (q.character >= _maxVisible) break;
+      Rect r{q.rect.x + _shadowOffset.x, q.rect.y + _shadowOffset.y, q.rect.width, q.rect.height};
+      // A sprite's shadow is its silhouette: the sprite texture's alpha in the shadow colour.
+      mesh.Rect(r, q.uvMin, q.uvMax, shadow * modulate, q.texture);
+    }
+  }
   for (const TextQuad& q : layout.quads) {
     if (q.character >= _maxVisible) break;
     Color c;

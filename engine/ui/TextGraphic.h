@@ -34,6 +34,13 @@ class TextGraphic : public Graphic {
   int maxVisibleCharacters() const { return _maxVisible; }
   void SetMaxVisibleCharacters(int n) { _maxVisible = n; }
 
+  // A drop shadow under every character and sprite, `shadowOffset` canvas units away (down and
+  // right is (+x, -y)); off while its colour's alpha is 0. Keeps light text legible on busy art.
+  Color shadowColor() const { return _shadowColor; }
+  void SetShadowColor(Color c) { _shadowColor = c; }
+  Vector2 shadowOffset() const { return _shadowOffset; }
+  void SetShadowOffset(Vector2 v) { _shadowOffset = v; }
+
   // The characters of the whole text (what maxVisibleCharacters runs over).
   int characterCount() const;
   // Width of the text on one line, and the height of the block as laid out in the rectangle.
@@ -55,6 +62,8 @@ class TextGraphic : public Graphic {
   FontStyle _style = FontStyle::Normal;
   int _maxVisible = INT_MAX;
   bool _tags;
+  Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  Vector2 _shadowOffset{3.0f, -3.0f};
 
   mutable std::vector<TextItem> _items;
   mutable bool _itemsDirty = true;

@@ -83,6 +83,7 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
   info->SetColor(Color::black());
   Button* button = UIFactory::CreateButton("play", ui.root(), {0, -400}, {600, 200}, "PLAY", {0.2f, 0.7f, 0.3f, 1});
   button->GetComponentInChildren<RichTextLabel>()->SetColor(Color::white());
+  button->GetComponentInChildren<RichTextLabel>()->SetShadowColor({0, 0, 0, 0.6f});
 
   // A strip of every icon of the sprite set along the bottom.
   for (int i = 0; i < Sprites::Count; ++i)

@@ -103,6 +103,15 @@ TEST(RichTextLabel, VisibleCharacterCountShowsTheFirstCharactersInPlace) {
   EXPECT_EQ(draw(4).size(), 12u) << "the blank counts, the sprite is one character";
   EXPECT_TRUE(draw(0).empty());
 
+  // A shadow draws under every shown character, offset, in its own colour.
+  label->SetShadowColor({0, 0, 0, 0.5f});
+  auto shadowed = draw(2);
+  ASSERT_EQ(shadowed.size(), 16u);
+  EXPECT_EQ(shadowed[0].position, all[0].position + Vector3(label->shadowOffset() * 0.5f)) << "canvas units are half pixels";
+  EXPECT_EQ(shadowed[0].color, (Color{0, 0, 0, 0.5f}));
+  EXPECT_EQ(shadowed[8].position, all[0].position);
+  label->SetShadowColor({0, 0, 0, 0});
+
   // A faded label fades its tagged characters and sprites too.
   label->SetAlpha(0.5f);
   auto faded = draw(INT32_MAX);
