@@ -24,15 +24,12 @@ GameObject* Execute(GameObject* go, F&& call, const char* what) {
   return owner;
 }
 
-GameObject* HandlerObject(GameObject* go, bool (*has)(GameObject*, GameObject**)) {
-  GameObject* owner = nullptr;
-  has(go, &owner);
-  return owner;
-}
-
+// The object whose component would take an event of type T from `go`.
 template <class T>
-bool Has(GameObject* go, GameObject** owner) {
-  return EventSystem::GetEventHandler<T>(go, owner) != nullptr;
+GameObject* HandlerOf(GameObject* go) {
+  GameObject* owner = nullptr;
+  EventSystem::GetEventHandler<T>(go, &owner);
+  return owner;
 }
 
 }  // namespace
@@ -97,9 +94,9 @@ void EventSystem::Press() {
   e.rawPointerPress = hit;
 
   GameObject* press = Execute<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); }, "pointer-down");
-  if (!press) press = HandlerObject(hit, &Has<IPointerClickHandler>);
+  if (!press) press = HandlerOf<IPointerClickHandler>(hit);
   e.pointerPress = press;
-  e.pointerDrag = HandlerObject(hit, &Has<IDragHandler>);
+  e.pointerDrag = HandlerOf<IDragHandler>(hit);
 }
 
 void EventSystem::Drag() {
@@ -135,7 +132,7 @@ void EventSystem::Release() {
 
   if (GameObject* press = e.pointerPress.get()) {
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); }, "pointer-up");
-    GameObject* clickUnder = HandlerObject(over, &Has<IPointerClickHandler>);
+    GameObject* clickUnder = HandlerOf<IPointerClickHandler>(over);
     if (e.eligibleForClick && clickUnder == e.pointerPress.get()) {
       e.clickCount += 1;
       Execute<IPointerClickHandler>(clickUnder, [&](IPointerClickHandler& h) { h.OnPointerClick(e); }, "click");

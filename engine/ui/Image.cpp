@@ -53,7 +53,7 @@ void Image::Populate(UIMeshBuilder& mesh, Color modulate, float) {
   }
   switch (_type) {
     case Type::Simple:
-      mesh.Rect(r, _sprite.uvMin, _sprite.uvMax, color, _sprite.texture);
+      mesh.AddRect(r, _sprite.uvMin, _sprite.uvMax, color, _sprite.texture);
       break;
     case Type::Sliced:
       PopulateSliced(mesh, r, color);
@@ -67,7 +67,7 @@ void Image::Populate(UIMeshBuilder& mesh, Color modulate, float) {
 void Image::PopulateSliced(UIMeshBuilder& mesh, Rect r, Color color) {
   Vector4 b = _sprite.border;
   if (!_sprite || (b.x == 0 && b.y == 0 && b.z == 0 && b.w == 0)) {
-    mesh.Rect(r, _sprite.uvMin, _sprite.uvMax, color, _sprite.texture);
+    mesh.AddRect(r, _sprite.uvMin, _sprite.uvMax, color, _sprite.texture);
     return;
   }
   // Borders in local units, shrunk together when the rectangle is smaller than they are.
@@ -84,7 +84,7 @@ void Image::PopulateSliced(UIMeshBuilder& mesh, Rect r, Color color) {
                  _sprite.uvMax.y - span.y * b.w / _sprite.size.y, _sprite.uvMax.y};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      mesh.Rect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color,
+      mesh.AddRect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color,
                 _sprite.texture);
 }
 
@@ -103,12 +103,12 @@ void Image::PopulateFilled(UIMeshBuilder& mesh, Rect r, Color color) {
       part.height = r.height * f;
       if (fromEnd) part.y = r.yMax() - part.height;
     }
-    mesh.Rect(part, UvAt(r, part.position(), uv0, uv1), UvAt(r, {part.xMax(), part.yMax()}, uv0, uv1), color,
+    mesh.AddRect(part, UvAt(r, part.position(), uv0, uv1), UvAt(r, {part.xMax(), part.yMax()}, uv0, uv1), color,
               _sprite.texture);
     return;
   }
   if (f >= 1.0f) {
-    mesh.Rect(r, uv0, uv1, color, _sprite.texture);
+    mesh.AddRect(r, uv0, uv1, color, _sprite.texture);
     return;
   }
   // Radial: a wedge from the centre, starting at the origin side, sweeping f * 360 degrees.
@@ -138,7 +138,7 @@ void Image::PopulateFilled(UIMeshBuilder& mesh, Rect r, Color color) {
   for (int i = 0; i < n; ++i) pts[k++] = corners[i].p;
   pts[k++] = EdgePoint(r, start + dir * sweep);
   for (int i = 0; i < k; ++i) uvs[i] = UvAt(r, pts[i], uv0, uv1);
-  mesh.Polygon(pts, uvs, k, color, _sprite.texture);
+  mesh.AddPolygon(pts, uvs, k, color, _sprite.texture);
 }
 
 }  // namespace engine::ui

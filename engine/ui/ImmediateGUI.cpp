@@ -57,7 +57,7 @@ void ImmediateGUI::BuildList(DrawList2D& out) {
     st.wrap = false;
     const FontAtlas& atlas = font.AtlasFor(l.fontSize);
     TextLayoutResult lay = TextLayout::Run(RichText::Parse(l.text, false), font, atlas, st, r);
-    for (const TextQuad& q : lay.quads) mesh.Rect(q.rect, q.uvMin, q.uvMax, l.color, q.texture);
+    for (const TextQuad& q : lay.quads) mesh.AddRect(q.rect, q.uvMin, q.uvMax, l.color, q.texture);
   }
 }
 

@@ -75,7 +75,7 @@ void TextGraphic::Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerU
       if (q.character >= _maxVisible) break;
       Rect r{q.rect.x + _shadowOffset.x, q.rect.y + _shadowOffset.y, q.rect.width, q.rect.height};
       // A sprite's shadow is its silhouette: the sprite texture's alpha in the shadow colour.
-      mesh.Rect(r, q.uvMin, q.uvMax, shadow * modulate, q.texture);
+      mesh.AddRect(r, q.uvMin, q.uvMax, shadow * modulate, q.texture);
     }
   }
   for (const TextQuad& q : layout.quads) {
@@ -88,7 +88,7 @@ void TextGraphic::Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerU
     } else {
       c = own;
     }
-    mesh.Rect(q.rect, q.uvMin, q.uvMax, c * modulate, q.texture);
+    mesh.AddRect(q.rect, q.uvMin, q.uvMax, c * modulate, q.texture);
   }
 }
 

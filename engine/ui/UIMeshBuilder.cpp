@@ -21,7 +21,7 @@ void UIMeshBuilder::Indices(TextureId texture, uint32_t count) {
   }
 }
 
-void UIMeshBuilder::Rect(engine::Rect r, Vector2 uvMin, Vector2 uvMax, Color c, TextureId texture) {
+void UIMeshBuilder::AddRect(Rect r, Vector2 uvMin, Vector2 uvMax, Color c, TextureId texture) {
   if (r.width == 0.0f || r.height == 0.0f) return;
   uint32_t a = Vertex({r.xMin(), r.yMin()}, uvMin, c);
   uint32_t b = Vertex({r.xMax(), r.yMin()}, {uvMax.x, uvMin.y}, c);
@@ -31,7 +31,7 @@ void UIMeshBuilder::Rect(engine::Rect r, Vector2 uvMin, Vector2 uvMax, Color c, 
   Indices(texture, 6);
 }
 
-void UIMeshBuilder::Polygon(const Vector2* points, const Vector2* uvs, int count, Color c, TextureId texture) {
+void UIMeshBuilder::AddPolygon(const Vector2* points, const Vector2* uvs, int count, Color c, TextureId texture) {
   if (count < 3) return;
   uint32_t first = Vertex(points[0], uvs[0], c);
   for (int i = 1; i < count; ++i) Vertex(points[i], uvs[i], c);

@@ -21,9 +21,9 @@ class UIMeshBuilder {
   const Matrix4x4& transform() const { return _m; }
 
   // An axis-aligned rectangle in local units.
-  void Rect(engine::Rect r, Vector2 uvMin, Vector2 uvMax, Color c, TextureId texture);
+  void AddRect(Rect r, Vector2 uvMin, Vector2 uvMax, Color c, TextureId texture);
   // A convex polygon as a fan from its first point; uv per point.
-  void Polygon(const Vector2* points, const Vector2* uvs, int count, Color c, TextureId texture);
+  void AddPolygon(const Vector2* points, const Vector2* uvs, int count, Color c, TextureId texture);
 
   size_t vertexCount() const { return _list.vertices.size(); }
 

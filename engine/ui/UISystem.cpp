@@ -153,7 +153,7 @@ bool UISystem::GroupsBlock(const CanvasEntry& e, int group) const {
   return true;
 }
 
-void UISystem::Raycast(const Canvas& canvas, Vector2 p, std::vector<RaycastResult>& out) {
+void UISystem::Raycast(Canvas& canvas, Vector2 p, std::vector<RaycastResult>& out) {
   Refresh();
   const CanvasEntry* e = nullptr;
   for (auto& c : _canvases)
@@ -190,7 +190,7 @@ void UISystem::Raycast(const Canvas& canvas, Vector2 p, std::vector<RaycastResul
     RaycastResult r;
     r.gameObject = g->gameObject();
     r.graphic = g;
-    r.canvas = const_cast<Canvas*>(&canvas);
+    r.canvas = &canvas;
     r.worldPosition = world;
     r.screenPosition = p;
     r.distance = cam ? Vector3::Distance(cam->transform()->position(), world) : 0.0f;

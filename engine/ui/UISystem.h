@@ -41,7 +41,7 @@ class UISystem : public Subsystem {
   // Canvas rectangles (screen size, scaler), then every layout group, parents first.
   void UpdateLayout();
   // Graphics of one root canvas under a screen point, top-most first, appended to `out`.
-  void Raycast(const Canvas& canvas, Vector2 screenPoint, std::vector<RaycastResult>& out);
+  void Raycast(Canvas& canvas, Vector2 screenPoint, std::vector<RaycastResult>& out);
   // Every root canvas that takes the pointer (it has an enabled GraphicRaycaster), top first.
   std::vector<Canvas*> RaycastCanvasesTopFirst();
   // This frame's lists, one per root canvas with something to draw, bottom first.
