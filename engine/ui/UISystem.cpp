@@ -41,6 +41,9 @@ int ModeRank(RenderMode m) {
 
 }  // namespace
 
+// Labels queued for a frame that this engine will not draw must not reach the next one.
+UISystem::~UISystem() { ImmediateGUI::EndFrame(); }
+
 void UISystem::MarkHierarchyChanged() { ++g_hierarchyVersion; }
 uint64_t UISystem::hierarchyVersion() { return g_hierarchyVersion; }
 

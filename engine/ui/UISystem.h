@@ -33,6 +33,7 @@ class RectTransform;
 
 class UISystem : public Subsystem {
  public:
+  ~UISystem() override;
   int Order() const override { return -100; }
 
   static void MarkHierarchyChanged();
