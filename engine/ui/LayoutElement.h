@@ -1,7 +1,7 @@
 #pragma once
 // Sizes a layout group uses for this child when it controls the child's size. A negative
-// value means "not set": preferred then counts as 0 and flexible as 0 (unless the group
-// force-expands its children).
+// value means "not set": preferred then comes from the content (a text, a sprite) or is 0, and
+// flexible is 0 (unless the group force-expands its children).
 
 #include "engine/core/Component.h"
 

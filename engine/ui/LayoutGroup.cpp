@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -33,9 +35,17 @@ void LayoutGroup::Rebuild() {
     LayoutElement* le = rt->gameObject()->GetComponent<LayoutElement>();
     if (le && le->isActiveAndEnabled() && le->ignoreLayout) continue;
     Child c{rt, {0, 0}, {0, 0}, {rt->size().x, rt->size().y}};
+    // Preferred sizes from the content: a text's laid-out size, a sprite's pixels.
+    if (auto* text = rt->gameObject()->GetComponent<TextGraphic>()) {
+      c.preferred[0] = text->preferredWidth();
+      c.preferred[1] = text->preferredHeight();
+    } else if (auto* img = rt->gameObject()->GetComponent<Image>(); img && img->sprite()) {
+      c.preferred[0] = img->sprite().size.x;
+      c.preferred[1] = img->sprite().size.y;
+    }
     if (le && le->isActiveAndEnabled()) {
-      c.preferred[0] = std::max(le->preferredWidth, 0.0f);
-      c.preferred[1] = std::max(le->preferredHeight, 0.0f);
+      if (le->preferredWidth >= 0.0f) c.preferred[0] = le->preferredWidth;
+      if (le->preferredHeight >= 0.0f) c.preferred[1] = le->preferredHeight;
       c.flexible[0] = std::max(le->flexibleWidth, 0.0f);
       c.flexible[1] = std::max(le->flexibleHeight, 0.0f);
     }

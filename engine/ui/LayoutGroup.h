@@ -3,8 +3,9 @@
 // column (VerticalLayoutGroup), in sibling order, every frame in the UI's layout pass or at
 // once through Rebuild / LayoutRebuilder::ForceRebuildLayoutImmediate.
 //
-// Along the row: each child takes its size (or, with childControl, its preferred size from a
-// LayoutElement, else 0), `spacing` apart, inside `padding`. Space left over goes to flexible
+// Along the row: each child takes its size (or, with childControl, its preferred size: a
+// LayoutElement's, else its text's laid-out size or its sprite's pixels, else 0), `spacing`
+// apart, inside `padding`. Space left over goes to flexible
 // children (childForceExpand makes every child flexible); with none, the row is placed by
 // `childAlignment`. Across the row each child is aligned by `childAlignment`, or stretched to
 // the full height with childControl and childForceExpand. Placed children are anchored to the

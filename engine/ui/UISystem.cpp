@@ -235,6 +235,7 @@ void UISystem::BuildList(const CanvasEntry& e, DrawList2D& list) {
     modulate.a *= GroupAlpha(e, item.group);
     if (modulate.a * g->alpha() <= 0.0f) continue;
     Matrix4x4 m = toList * rt->localToWorldMatrix();
+    if (!projective && std::fabs(m.m[0][0] * m.m[1][1] - m.m[1][0] * m.m[0][1]) < 1e-12f) continue;  // scaled to nothing
     mesh.SetTransform(m, projective);
     float ppu;
     if (mode == RenderMode::WorldSpace) {

@@ -3,6 +3,7 @@
 #include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UITestScene.h"
 
@@ -77,6 +78,19 @@ TEST(LayoutGroup, ControlledSizesShareTheSpaceByFlexibility) {
   // 600 - 20 spacing - 180 preferred = 400 spare: a gets 100 of it, b 300.
   ExpectRect(InGroup(r.group, r.a), {0, 0, 200, 200});
   ExpectRect(InGroup(r.group, r.b), {220, 0, 380, 200});
+
+  // Without a preferred width of its own, a text child asks for the width of its text.
+  lb->preferredWidth = -1;
+  lb->flexibleWidth = -1;
+  auto* text = r.b->gameObject()->AddComponentWith<RichTextLabel>([](RichTextLabel& t) {
+    t.SetText("wide words");
+    t.SetFontSize(40);
+  });
+  h->childForceExpandWidth = false;
+  le->flexibleWidth = 0;
+  h->Rebuild();
+  EXPECT_NEAR(InGroup(r.group, r.b).width, text->preferredWidth(), 1e-2f);
+  EXPECT_GT(text->preferredWidth(), 100);
 
   lb->ignoreLayout = true;
   h->childForceExpandWidth = false;
