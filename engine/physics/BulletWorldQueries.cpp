@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 // Rays with no length limit are cut here (metres) for the broad phase; scenes are far smaller.
 constexpr float kUnlimitedRay = 1e6f;
+// Relative widening of the broad-phase test, so shapes that just touch its limit are tested exactly.
+constexpr float kSlack = 1e-4f;
 }  // namespace
 
 struct BulletWorld::RayQuery final : btBroadphaseRayCallback {
@@ -96,7 +98,10 @@ bool BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
     q.m_rayDirectionInverse[i] = d == 0.0f ? BT_LARGE_FLOAT : 1.0f / d;
     q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0f;
   }
-  q.m_lambda_max = std::min(maxDistance, kUnlimitedRay);
+  // The broad phase keeps only boxes entered strictly before its limit; a shape entered right at
+  // maxDistance must still reach the exact test.
+  float reach = std::min(maxDistance, kUnlimitedRay);
+  q.m_lambda_max = reach + kSlack * (1.0f + reach);
   _broadphase->rayTest(ToBt(origin), ToBt(origin + q.direction * q.m_lambda_max), q);
   if (q.best < 0) return false;
   if (hit) {
@@ -117,7 +122,8 @@ void BulletWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, st
   q.center = center;
   q.radius = radius;
   q.mask = mask;
-  Vector3 r{radius, radius, radius};
+  float reach = radius + kSlack * (1.0f + radius);
+  Vector3 r{reach, reach, reach};
   _broadphase->aabbTest(ToBt(center - r), ToBt(center + r), q);
   std::sort(q.found.begin(), q.found.end(),
             [&](uint32_t a, uint32_t b) { return _colliders[a].order < _colliders[b].order; });

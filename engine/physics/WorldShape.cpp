@@ -155,7 +155,7 @@ bool WorldShape::Raycast(Vector3 o, Vector3 d, float maxDistance, float& distanc
           bestNormal = n.sqrMagnitude() > 0.0f ? n.normalized() : -d;
         }
       }
-      if (best > maxDistance) return false;
+      if (best == Mathf::Infinity || best > maxDistance) return false;
       distance = best;
       normal = bestNormal;
       return true;
