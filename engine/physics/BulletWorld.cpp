@@ -566,8 +566,9 @@ void BulletWorld::RebuildCompound(uint32_t index) {
   } else {
     inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
   }
-  // A body with no extent still turns, if stiffly.
-  for (int j = 0; j < 3; ++j) inertia[j] = std::max(inertia[j], 1e-6f);
+  // A body with no extent (or one scaled down to nothing) still turns, if stiffly: Bullet goes
+  // wild on inertia near zero.
+  for (int j = 0; j < 3; ++j) inertia[j] = std::max(inertia[j], 1e-5f);
 
   for (uint32_t i : b.colliders) {
     ColliderSlot& s = _colliders[i];
@@ -575,7 +576,6 @@ void BulletWorld::RebuildCompound(uint32_t index) {
   }
   b.compound->recalculateLocalAabb();
 
-  bool comMoved = (com - b.com).sqrMagnitude() > 1e-12f;
   b.com = com;
   b.inertiaPerKg = inertia;
   btRigidBody& body = *b.body;
@@ -588,8 +588,8 @@ void BulletWorld::RebuildCompound(uint32_t index) {
     body.activate(true);
   }
   _world->updateSingleAabb(&body);
-  // Joint frames are held relative to the centre of mass.
-  if (comMoved) DropJointsOf(static_cast<int>(index));
+  // Joint frames are held about the centre of mass and scaled with the body: they reconnect.
+  DropJointsOf(static_cast<int>(index));
 }
 
 // ---- sync -----------------------------------------------------------------------------------
@@ -812,27 +812,20 @@ void BulletWorld::Connect(JointSlot& s) {
     }
   }
 
+  const Transform* ta = own->transform();
+  const Transform* tb = b ? other->transform() : nullptr;
   if (!s.framesSet) {
-    const Transform* ta = own->transform();
     Quaternion ra = ta->rotation();
-    s.posA = Vector3::Scale(j._anchor, ta->lossyScale());
+    s.posA = j._anchor;
     s.rotA = j.kind() == JointKind::Hinge
                  ? HingeFrame(j._axis)
                  : TwistSwingFrame(j._axis, static_cast<const CharacterJoint&>(j).swingAxis());
-    Vector3 worldPos = ta->position() + ra * s.posA;
+    Vector3 worldPos = ta->TransformPoint(s.posA);
     Quaternion worldRot = ra * s.rotA;
     if (b) {
-      const Transform* tb = other->transform();
-      Quaternion invB = Quaternion::Inverse(tb->rotation());
-      Vector3 scaleB = tb->lossyScale();
-      if (j._autoConfigureConnectedAnchor) {
-        s.posB = invB * (worldPos - tb->position());
-        j._connectedAnchor = {scaleB.x != 0 ? s.posB.x / scaleB.x : 0.0f, scaleB.y != 0 ? s.posB.y / scaleB.y : 0.0f,
-                              scaleB.z != 0 ? s.posB.z / scaleB.z : 0.0f};
-      } else {
-        s.posB = Vector3::Scale(j._connectedAnchor, scaleB);
-      }
-      s.rotB = (invB * worldRot).normalized();
+      if (j._autoConfigureConnectedAnchor) j._connectedAnchor = tb->InverseTransformPoint(worldPos);
+      s.posB = j._connectedAnchor;
+      s.rotB = (Quaternion::Inverse(tb->rotation()) * worldRot).normalized();
     } else {
       if (j._autoConfigureConnectedAnchor) {
         s.posB = worldPos;
@@ -845,8 +838,10 @@ void BulletWorld::Connect(JointSlot& s) {
     s.framesSet = true;
   }
 
-  btTransform frameA = Shift(a->com, ToBt(s.posA, s.rotA));
-  btTransform frameB = b ? Shift(b->com, ToBt(s.posB, s.rotB)) : ToBt(s.posB, s.rotB);
+  // Into each body's frame: scaled, then about its centre of mass.
+  btTransform frameA = Shift(a->com, ToBt(Vector3::Scale(s.posA, ta->lossyScale()), s.rotA));
+  btTransform frameB =
+      b ? Shift(b->com, ToBt(Vector3::Scale(s.posB, tb->lossyScale()), s.rotB)) : ToBt(s.posB, s.rotB);
   btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
   if (j.kind() == JointKind::Hinge) {
     const auto& h = static_cast<const HingeJoint&>(j);

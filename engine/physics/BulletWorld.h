@@ -122,8 +122,9 @@ class BulletWorld {
     Ref<Joint> ref;
     std::unique_ptr<btTypedConstraint> constraint;
     int bodyA = -1, bodyB = -1;  // -1 for B: the fixed world
-    // The joint's frame in each body's frame (B's in the world without a connected body),
-    // fixed when it first connects.
+    // The joint's frame in each object's local space, before its scale (B's in the world
+    // without a connected body), fixed when it first connects. The scale is applied at each
+    // connection, so a body that shrinks keeps its joints at its shrinking ends.
     bool framesSet = false;
     Vector3 posA, posB;
     Quaternion rotA, rotB;

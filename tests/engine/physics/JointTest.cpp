@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,14 +31,25 @@ class JointTest : public ::testing::Test {
  protected:
   // Three parts lying end to end along x at height 3, each 1 m long and 0.3 m thick, kinematic,
   // each held to the one before it at their shared end: a small ragdoll of a limb, a trunk (a box,
-  // so the whole cannot roll away like a log) and a limb.
+  // so the whole cannot roll away like a log) and a limb. As in a skeleton, each part is the
+  // child of the one before, and the first is the child of the soldier's root.
   void BuildChain() {
+    root = world.Create("soldier");
+    Transform* parent = root->transform();
     for (int i = 0; i < 3; ++i) {
-      Vector3 at{0.5f + static_cast<float>(i), 3, 0};
-      std::string name = "part" + std::to_string(i);
-      GameObject* part = i == 1 ? mftest::MakeBox(world, at, {1, 0.3f, 0.3f}, 0, nullptr, name)
-                                : MakeCapsule(world, at, 0.15f, 1.0f, 0, name);
+      GameObject* part = world.Create("part" + std::to_string(i), parent);
+      part->transform()->SetPosition({0.5f + static_cast<float>(i), 3, 0});
+      if (i == 1) {
+        part->AddComponentWith<BoxCollider>([](BoxCollider& c) { c.SetSize({1, 0.3f, 0.3f}); });
+      } else {
+        part->AddComponentWith<CapsuleCollider>([](CapsuleCollider& c) {
+          c.SetDirection(0);
+          c.SetRadius(0.15f);
+          c.SetHeight(1.0f);
+        });
+      }
       parts.push_back(AddBody(part, 2.0f, true));
+      parent = part->transform();
       if (i == 0) continue;
       joints.push_back(part->AddComponentWith<CharacterJoint>([&](CharacterJoint& j) {
         j.SetConnectedBody(parts[static_cast<size_t>(i - 1)]);
@@ -47,6 +60,20 @@ class JointTest : public ::testing::Test {
     }
   }
 
+  void LetGo() {
+    for (Rigidbody* rb : parts) {
+      rb->SetIsKinematic(false);
+      rb->AddForce({0, 0, 1}, ForceMode::Impulse);
+    }
+  }
+
+  float WorstGap() const {
+    float worst = 0.0f;
+    for (Joint* j : joints) worst = std::max(worst, Gap(*j));
+    return worst;
+  }
+
+  GameObject* root = nullptr;
   mftest::TestWorld world;
   std::vector<Rigidbody*> parts;
   std::vector<Joint*> joints;
@@ -61,14 +88,11 @@ TEST_F(JointTest, AKinematicChainMadeDynamicFallsInOnePieceAndComesToRest) {
   ASSERT_EQ(PhysicsWorld::Get().connectedJointCount(), 2);
   EXPECT_EQ(parts[2]->transform()->position(), (Vector3{2.5f, 3, 0}));
 
-  for (Rigidbody* rb : parts) {
-    rb->SetIsKinematic(false);
-    rb->AddForce({0, 0, 1}, ForceMode::Impulse);
-  }
+  LetGo();
   float worstGap = 0.0f;
   for (int frame = 0; frame < 300; ++frame) {
     world.Step();
-    for (Joint* j : joints) worstGap = std::max(worstGap, Gap(*j));
+    worstGap = std::max(worstGap, WorstGap());
   }
   EXPECT_EQ(PhysicsWorld::Get().connectedJointCount(), 2);
   EXPECT_LT(worstGap, 0.03f);
@@ -79,6 +103,25 @@ TEST_F(JointTest, AKinematicChainMadeDynamicFallsInOnePieceAndComesToRest) {
     EXPECT_GT(p.z, 0.1f);            // pushed along z
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
   }
+}
+
+TEST_F(JointTest, AShrinkingRagdollKeepsItsJointsAtItsShrinkingEnds) {
+  // A dead soldier shrinks away: its root is scaled to nothing while the parts lie there.
+  MakeGround(world);
+  BuildChain();
+  world.Step();
+  LetGo();
+  world.StepSeconds(3);
+  float worstGap = 0.0f;
+  for (int frame = 1; frame <= 18; ++frame) {
+    float scale = 1.0f - 0.9f * static_cast<float>(frame) / 18.0f;
+    root->transform()->SetLocalScale({scale, scale, scale});
+    world.Step();
+    worstGap = std::max(worstGap, WorstGap());
+    for (Rigidbody* rb : parts) ASSERT_LT(rb->transform()->position().y, 0.5f) << "frame " << frame;
+  }
+  EXPECT_LT(worstGap, 0.03f);
+  EXPECT_EQ(PhysicsWorld::Get().connectedJointCount(), 2);
 }
 
 TEST_F(JointTest, HingeLimitsHoldAPendulum) {
@@ -122,7 +165,8 @@ TEST_F(JointTest, AJointLetsGoWhenItsConnectedBodyGoes) {
   float hanging = parts[2]->transform()->position().y;
   EXPECT_GT(hanging, 1.0f);
 
-  Destroy(parts[1]->gameObject());
+  // The middle part's body goes (its collider stays, now part of the first part's body).
+  Destroy(parts[1]);
   world.Step();
   EXPECT_EQ(PhysicsWorld::Get().connectedJointCount(), 0);
   EXPECT_FALSE(joints[1]->IsConnected());
