@@ -18,7 +18,8 @@ class HingeJoint final : public Joint {
   JointLimits limits() const { return _limits; }
   void SetLimits(JointLimits limits);
   // Degrees the body has turned about the axis since the joint connected, relative to the
-  // connected body; 0 while the joint is not connected.
+  // connected body (or the world): +a for a turn of Quaternion::AngleAxis(a, axis). The limits
+  // count the same way. 0 while the joint is not connected.
   float angle() const;
   JointKind kind() const override { return JointKind::Hinge; }
 

@@ -117,6 +117,9 @@ TEST_F(PhysicsQuery, StaticCollidersFollowTheirTransformWithoutAStep) {
   box->transform()->SetLocalScale({2, 2, 2});
   ASSERT_TRUE(Physics::Raycast(Vector3::zero(), kForward, hit));
   EXPECT_NEAR(hit.distance, 7.0f, kTol);
+  Bounds bounds = box->GetComponent<Collider>()->bounds();
+  EXPECT_EQ(bounds.center, (Vector3{0, 0, 8}));
+  EXPECT_EQ(bounds.extents, (Vector3{1, 1, 1}));
   box->GetComponent<BoxCollider>()->SetSize({1, 1, 3});
   ASSERT_TRUE(Physics::Raycast(Vector3::zero(), kForward, hit));
   EXPECT_NEAR(hit.distance, 5.0f, kTol);

@@ -100,6 +100,18 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndIgnorePushes) {
   EXPECT_NEAR(rb->angularVelocity().y, 90.0f / kDt, 1.0f);
 }
 
+TEST_F(RigidbodyTest, ADynamicBodyMadeKinematicStopsWhereItIs) {
+  GameObject* ball = MakeSphere(world, {0, 5, 0});
+  Rigidbody* rb = AddBody(ball);
+  world.Step(10);
+  rb->SetIsKinematic(true);
+  Vector3 held = ball->transform()->position();
+  EXPECT_LT(held.y, 5.0f);
+  world.Step(10);
+  EXPECT_EQ(ball->transform()->position(), held);
+  EXPECT_EQ(rb->velocity(), Vector3::zero());
+}
+
 TEST_F(RigidbodyTest, AMovingKinematicBodyPushesADynamicOne) {
   MakeGround(world);
   GameObject* pusher = MakeBox(world, {-2, 0.5f, 0});
