@@ -65,7 +65,8 @@ class Rigidbody final : public Component {
   bool useGravity() const { return _useGravity; }
   void SetUseGravity(bool use);
 
-  // Damping of linear and angular velocity, 0 upwards (per second, roughly).
+  // Damping, 0 upwards: with no other force, velocity falls by a factor e^-drag each second
+  // (angular velocity by e^-angularDrag).
   float drag() const { return _drag; }
   void SetDrag(float drag);
   float angularDrag() const { return _angularDrag; }

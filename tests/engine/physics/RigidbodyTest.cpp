@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -78,6 +79,18 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
     Destroy(go);
     world.Step();
   }
+}
+
+TEST_F(RigidbodyTest, DragSlowsABodyByEToTheMinusDragEachSecond) {
+  Rigidbody* rb = AddBody(MakeSphere(world, {0, 0, 0}));
+  rb->SetUseGravity(false);
+  rb->SetDrag(1.0f);
+  rb->SetAngularDrag(2.0f);
+  rb->SetVelocity({4, 0, 0});
+  rb->SetAngularVelocity({0, 90, 0});
+  world.Step(60);
+  EXPECT_NEAR(rb->velocity().x, 4.0f * std::exp(-1.0f), 0.01f);
+  EXPECT_NEAR(rb->angularVelocity().y, 90.0f * std::exp(-2.0f), 0.2f);
 }
 
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndIgnorePushes) {
