@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/mergefront/DemoScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -9,6 +10,7 @@ namespace {
 
 const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
+      {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
       {"showcase", &game::BuildShowcase},
   };
@@ -18,8 +20,9 @@ const std::vector<engine::SceneEntry>& Showcases() {
 }  // namespace
 
 void RegisterBuildList() {
+  // The framework's demo stands in as the first scene until the game has its own.
   engine::SceneManager::SetBuildList({
-      {"empty", [](engine::Scene&) {}},
+      {"demo", BuildDemoScene},
   });
 }
 

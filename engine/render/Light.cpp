@@ -20,13 +20,6 @@ struct Ambient {
 };
 Ambient g_ambient;
 
-struct Quality {
-  ShadowQuality shadows = ShadowQuality::All;
-  float shadowDistance = 60.0f;
-  int vSyncCount = 1;
-};
-Quality g_quality;
-
 }  // namespace
 
 Light* Light::main() { return Registry().empty() ? nullptr : Registry().front(); }
@@ -46,13 +39,5 @@ void RenderSettings::SetAmbientGroundColor(Color c) { g_ambient.ground = c; }
 float RenderSettings::ambientIntensity() { return g_ambient.intensity; }
 void RenderSettings::SetAmbientIntensity(float v) { g_ambient.intensity = std::max(v, 0.0f); }
 void RenderSettings::Reset() { g_ambient = Ambient{}; }
-
-ShadowQuality QualitySettings::shadows() { return g_quality.shadows; }
-void QualitySettings::SetShadows(ShadowQuality q) { g_quality.shadows = q; }
-float QualitySettings::shadowDistance() { return g_quality.shadowDistance; }
-void QualitySettings::SetShadowDistance(float d) { g_quality.shadowDistance = std::max(d, 0.0f); }
-int QualitySettings::vSyncCount() { return g_quality.vSyncCount; }
-void QualitySettings::SetVSyncCount(int n) { g_quality.vSyncCount = std::clamp(n, 0, 4); }
-void QualitySettings::Reset() { g_quality = Quality{}; }
 
 }  // namespace engine

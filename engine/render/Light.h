@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/platform/QualitySettings.h"
 
 namespace engine {
 
@@ -42,22 +43,6 @@ class RenderSettings {
   static float ambientIntensity();
   static void SetAmbientIntensity(float v);
   // Back to the defaults.
-  static void Reset();
-};
-
-enum class ShadowQuality { Disable, HardOnly, All };
-
-// Device-level drawing settings, kept for the whole run.
-class QualitySettings {
- public:
-  static ShadowQuality shadows();
-  static void SetShadows(ShadowQuality q);
-  // Shadows are drawn within this many world units of the camera.
-  static float shadowDistance();
-  static void SetShadowDistance(float d);
-  // 0: do not wait for the display; 1: present on every refresh (the window's default).
-  static int vSyncCount();
-  static void SetVSyncCount(int n);
   static void Reset();
 };
 
