@@ -8,16 +8,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
-#include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screenshots.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSet.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UITweens.h"
 
 namespace game {
 namespace {
@@ -43,6 +51,13 @@ class ShowcaseDirector : public Behaviour {
   std::vector<Ref<MeshRenderer>> cells;
   Ref<ParticleSystem> sparks;
   Ref<Transform> soldier;
+  Ref<ui::RichTextLabel> money;  // punched at every merge
+
+  // The next cell merges, as the buttons ask.
+  void MergeNext() {
+    _tapped = true;
+    Merge((_highlighted + 1) % (cells.empty() ? 1 : cells.size()));
+  }
 
  protected:
   void Start() override {
@@ -52,7 +67,9 @@ class ShowcaseDirector : public Behaviour {
   }
 
   void Update() override {
-    if (Input::GetMouseButtonDown(0)) Tap(Input::pointerPosition());
+    // A press on the UI is the UI's; one on the board merges there.
+    if (Input::GetMouseButtonDown(0) && !ui::EventSystem::current()->IsPointerOverGameObject())
+      Tap(Input::pointerPosition());
     // The highlight glides to its cell the way the board's cells fade, a tenth a frame.
     float k = Mathf::Clamp01(Time::deltaTime() * 10.0f);
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -64,14 +81,13 @@ class ShowcaseDirector : public Behaviour {
     if (Transform* s = soldier.get()) {
       // The two vectors of the developer tools' debug drawing, and their product.
       Vector3 v1 = Vector3(1, 0.5f, 0).normalized(), v2 = Vector3(0, 0.5f, 1).normalized();
-      Vector3 at = s->position() + Vector3::up();
+      Vector3 at = s->position() + Vector3::up() * 0.5f;
       Debug::DrawRay(at, v1, Color::red());
       Debug::DrawRay(at, v2, Color::blue());
       Debug::DrawRay(at, -Vector3::Scale(v1, v2).normalized(), Color(1, 0, 1, 1));
     }
   }
 
-  void LateUpdate() override { SubmitStandIns(); }
   void OnDestroy() override { Debug::SetDrawEnabled(false); }
 
  private:
@@ -94,6 +110,12 @@ class ShowcaseDirector : public Behaviour {
 
   void Merge(size_t cellIndex) {
     _highlighted = cellIndex;
+    if (ui::RichTextLabel* m = money.get()) {
+      _money += 25;
+      m->SetText("<sprite=4> " + std::to_string(_money));
+      Tweens::Kill(m->transform(), true);
+      Tweens::PunchScale(m->transform(), Vector3::one() * 0.25f, 0.4f, 8);
+    }
     ParticleSystem* p = sparks.get();
     MeshRenderer* cell = cellIndex < cells.size() ? cells[cellIndex].get() : nullptr;
     if (!p || !cell) return;
@@ -128,32 +150,8 @@ class ShowcaseDirector : public Behaviour {
     Screenshots::Capture("showcase_tap");
   }
 
-  // Stand-ins for the UI until its canvases land: a screen bar with three buttons, and a
-  // panel lying flat beside the soldier with a hit-point bar. They show the 2D seam at work.
-  void SubmitStandIns() {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    DrawList2D screen;
-    screen.AddRect(Rect(0, h - h * 0.08f, w, h * 0.08f), Color(0.08f, 0.10f, 0.16f, 0.75f));
-    screen.AddRect(Rect(w * 0.04f, h - h * 0.06f, w * 0.3f, h * 0.04f), Color(0.95f, 0.78f, 0.2f, 1.0f));
-    const float bw = w * 0.26f, bh = h * 0.07f, gap = (w - 3 * bw) / 4;
-    const std::array<Color, 3> buttons = {Color(0.30f, 0.69f, 0.31f), Color(0.25f, 0.52f, 0.96f),
-                                          Color(0.96f, 0.45f, 0.25f)};
-    for (int i = 0; i < 3; ++i)
-      screen.AddRect(Rect(gap + static_cast<float>(i) * (bw + gap), h * 0.03f, bw, bh), buttons[static_cast<size_t>(i)]);
-    Draw2DQueue::Submit(std::move(screen));
-
-    if (Transform* s = soldier.get()) {
-      DrawList2D panel;
-      panel.worldSpace = true;
-      panel.localToWorld = Matrix4x4::TRS(s->position() + Vector3(0, 0.02f, -1.1f), Quaternion::Euler(90, 0, 0), Vector3::one());
-      panel.AddRect(Rect(-0.6f, -0.18f, 1.2f, 0.36f), Color(0.1f, 0.1f, 0.12f, 0.8f));
-      float hp = 0.5f + 0.5f * std::cos(Time::time() * 0.8f);
-      panel.AddRect(Rect(-0.55f, -0.12f, 1.1f * hp, 0.24f), Color::Lerp(Color(0.9f, 0.2f, 0.2f), Color(0.3f, 0.85f, 0.3f), hp));
-      Draw2DQueue::Submit(std::move(panel));
-    }
-  }
-
   size_t _highlighted = 4;
+  int _money = 1250;
   bool _tapped = false;
 };
 
@@ -170,6 +168,91 @@ GameObject* Primitive(PrimitiveType type, const char* name, Vector3 at, Vector3 
   go->transform()->SetLocalScale(scale);
   go->GetComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
   return go;
+}
+
+// The screen canvas (1080 x 1920 reference units): a top bar with the money, a hint typed
+// over and over, every sprite in one rich-text line, and three buttons along the bottom.
+ui::RectTransform* RectOf(Component* c) { return c->gameObject()->transformAs<ui::RectTransform>(); }
+
+void BuildHud(Scene& scene, ShowcaseDirector& director) {
+  using ui::Button, ui::Canvas, ui::RichTextLabel, ui::Sprites, ui::UIFactory;
+  Canvas* hud = UIFactory::CreateCanvas(scene, "HUD");
+  Transform* root = hud->transform();
+
+  ui::Image* bar = UIFactory::CreateImage("Top Bar", root, {}, {0, 150}, Color(0.08f, 0.10f, 0.16f, 0.78f));
+  bar->rectTransform()->SetAnchors({0, 1}, {1, 1});
+  bar->rectTransform()->SetPivot({0.5f, 1});
+  bar->rectTransform()->SetAnchoredPosition({0, 0});
+  RichTextLabel* money = UIFactory::CreateLabel("Money", bar->transform(), {-300, -75}, {380, 100}, "<sprite=4> 1250",
+                                                64.0f);
+  money->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  director.money = money;
+  Button* gear = UIFactory::CreateButton("Settings", bar->transform(), {420, -75}, {110, 110}, {}, Color::white());
+  RectOf(gear)->SetAnchors({0.5f, 1}, {0.5f, 1});
+  gear->GetComponent<ui::Image>()->SetSprite(Sprites::Get(Sprites::Gear));
+
+  RichTextLabel* hint = UIFactory::CreateLabel("Hint", root, {0, -230}, {1000, 90}, {}, 52.0f);
+  hint->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  ui::UITweens::Typewriter(hint, "Merge two equal pieces to make a <color=#FFD23F>better</color> one!", 2.5f)
+      .SetLoops(-1, LoopType::Restart);
+
+  std::string all;
+  for (int i = 0; i < Sprites::Count; ++i) all += "<sprite=" + std::to_string(i) + ">";
+  RichTextLabel* icons = UIFactory::CreateLabel("Every Sprite", root, {0, -330}, {1000, 90}, all, 60.0f);
+  icons->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+
+  struct ButtonSpec {
+    const char* name;
+    const char* label;
+    Color color;
+    float x;
+  };
+  const std::array<ButtonSpec, 3> buttons = {{
+      {"Merge", "<sprite=4> Merge", Color(0.30f, 0.69f, 0.31f), -340},
+      {"Shadows", "Shadows", Color(0.25f, 0.52f, 0.96f), 0},
+      {"Rays", "Rays", Color(0.96f, 0.45f, 0.25f), 340},
+  }};
+  for (const ButtonSpec& b : buttons) {
+    Button* button = UIFactory::CreateButton(b.name, root, {b.x, 130}, {300, 140}, b.label, b.color);
+    RectOf(button)->SetAnchors({0.5f, 0}, {0.5f, 0});
+    ui::Image* face = button->GetComponent<ui::Image>();
+    face->SetSprite(Sprites::Get(Sprites::Rounded));
+    face->SetType(ui::Image::Type::Sliced);
+    if (auto* text = button->GetComponentInChildren<RichTextLabel>()) text->SetFontSize(54.0f);
+  }
+  root->Find("Merge")->GetComponent<Button>()->onClick.AddListener(&director, &ShowcaseDirector::MergeNext);
+  root->Find("Shadows")->GetComponent<Button>()->onClick.AddListener(&director, [] {
+    bool on = QualitySettings::shadows() != ShadowQuality::Disable;
+    QualitySettings::SetShadows(on ? ShadowQuality::Disable : ShadowQuality::All);
+  });
+  root->Find("Rays")->GetComponent<Button>()->onClick.AddListener(&director, [] { Debug::SetDrawEnabled(!Debug::drawEnabled()); });
+  // The merge button breathes, to show a looping scale.
+  Tweens::Scale(root->Find("Merge"), 1.06f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+// The soldier's panel, lying flat on the ground in front of it: a hit-point bar that drains and
+// fills, and the four numbers with their icons.
+void BuildSoldierPanel(Scene& scene, Transform& soldier) {
+  using ui::Canvas, ui::RenderMode, ui::Sprites, ui::UIFactory;
+  Canvas* panel = UIFactory::CreateCanvas(scene, "Soldier Panel", RenderMode::WorldSpace);
+  panel->rectTransform()->SetSizeDelta({300, 110});
+  panel->transform()->SetLocalScale(Vector3::one() * 0.0065f);
+  panel->transform()->SetPositionAndRotation(soldier.position() + Vector3(0, -0.97f, -1.15f), Quaternion::Euler(90, 0, 0));
+  ui::Image* back = UIFactory::CreateImage("Back", panel->transform(), {}, {300, 110}, Color(0.1f, 0.1f, 0.12f, 0.85f),
+                                       Sprites::Get(Sprites::Rounded));
+  back->SetType(ui::Image::Type::Sliced);
+  back->SetPixelsPerUnitMultiplier(3.0f);
+  ui::Image* hp = UIFactory::CreateImage("HP", panel->transform(), {0, 24}, {270, 30}, Color(0.3f, 0.85f, 0.3f));
+  hp->SetType(ui::Image::Type::Filled);
+  hp->SetFillMethod(ui::Image::FillMethod::Horizontal);
+  Tweens::ToFloat(hp, [hp] { return hp->fillAmount(); }, [hp](float f) {
+    hp->SetFillAmount(f);
+    hp->SetColor(Color::Lerp(Color(0.9f, 0.2f, 0.2f), Color(0.3f, 0.85f, 0.3f), f));
+  }, 0.15f, 2.5f)
+      .SetEase(Ease::InOutSine)
+      .SetLoops(-1, LoopType::Yoyo);
+  UIFactory::CreateLabel("Numbers", panel->transform(), {0, -24}, {290, 50},
+                         "<sprite=0>12 <sprite=1>80 <sprite=2>25% <sprite=3>8", 34.0f);
 }
 
 }  // namespace
@@ -208,13 +291,13 @@ void BuildShowcase(engine::Scene& scene) {
     }
 
   // A row of primitives behind the board.
-  GameObject* cube = Primitive(PrimitiveType::Cube, "Cube", {-1.9f, 0.5f, 1.6f}, Vector3::one() * 0.9f,
+  GameObject* cube = Primitive(PrimitiveType::Cube, "Cube", {-1.9f, 0.5f, 2.3f}, Vector3::one() * 0.9f,
                                Coloured({0.86f, 0.24f, 0.22f}));
   cube->AddComponent<Spinner>();
-  Primitive(PrimitiveType::Sphere, "Sphere", {-0.65f, 0.5f, 1.6f}, Vector3::one(), Coloured({0.96f, 0.62f, 0.18f}, 0.8f));
-  GameObject* soldier = Primitive(PrimitiveType::Capsule, "Soldier", {0.65f, 1.0f, 1.6f}, Vector3::one(),
+  Primitive(PrimitiveType::Sphere, "Sphere", {-0.65f, 0.5f, 2.3f}, Vector3::one(), Coloured({0.96f, 0.62f, 0.18f}, 0.8f));
+  GameObject* soldier = Primitive(PrimitiveType::Capsule, "Soldier", {0.65f, 1.0f, 2.3f}, Vector3::one(),
                                   Coloured({0.26f, 0.45f, 0.85f}, 0.5f));
-  Primitive(PrimitiveType::Cylinder, "Cylinder", {1.9f, 0.6f, 1.6f}, {0.8f, 0.6f, 0.8f}, Coloured({0.95f, 0.85f, 0.3f}));
+  Primitive(PrimitiveType::Cylinder, "Cylinder", {1.9f, 0.6f, 2.3f}, {0.8f, 0.6f, 0.8f}, Coloured({0.95f, 0.85f, 0.3f}));
   director->soldier = soldier->transform();
 
   // A see-through sphere in front, blended over whatever is behind it.
@@ -248,9 +331,8 @@ void BuildShowcase(engine::Scene& scene) {
   sparks->colorOverLifetime = Gradient({{Color::white(), 0.0f}, {Color(1, 0.8f, 0.6f), 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
   director->sparks = sparks;
 
-  // UI and tweens join here once they land: a screen canvas with buttons, a rich-text label
-  // with every sprite, a world-space panel lying flat, and a punch and a typewriter on a loop.
-  // Until then the director draws plain stand-ins through the 2D seam.
+  BuildHud(scene, *director);
+  BuildSoldierPanel(scene, *soldier->transform());
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Launch.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
@@ -41,6 +44,22 @@ TEST(Showcase, ATapOnACellBurstsSparksThere) {
   auto* sparks = world.scene().FindObjectOfType<ParticleSystem>();
   EXPECT_EQ(sparks->particleCount(), 70);
   EXPECT_NEAR(Vector3::Distance(sparks->transform()->position(), cell + Vector3(0, 0.3f, 0)), 0.0f, 1e-4f);
+}
+
+TEST(Showcase, TheMergeButtonMergesAndPunchesTheMoney) {
+  mftest::TestWorld world;
+  world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
+  world.Step();
+  auto* button = world.scene().Find("Merge")->GetComponent<ui::Button>();
+  auto* money = world.scene().Find("Money")->GetComponent<ui::RichTextLabel>();
+  Vector3 corners[4];
+  button->gameObject()->transformAs<ui::RectTransform>()->GetWorldCorners(corners);
+  Vector2 centre = (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
+  world.Click(centre);
+  auto* sparks = world.scene().FindObjectOfType<ParticleSystem>();
+  EXPECT_EQ(sparks->particleCount(), 70);
+  EXPECT_EQ(money->text(), "<sprite=4> 1275");
+  EXPECT_NE(money->transform()->localScale(), Vector3::one()) << "punched";
 }
 
 TEST(Showcase, WritesItsScreenshotsThroughTheOffscreenRenderer) {
