@@ -6,6 +6,8 @@
 // by cameras whose culling mask holds their object's layer, when their world bounds meet the
 // camera's frustum.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
