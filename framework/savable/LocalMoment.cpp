@@ -1,0 +1,44 @@
+#include "framework/savable/LocalMoment.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace Template {
+namespace {
+// Days from 1 January of the year 1 to 1 January 1970.
+constexpr std::int64_t kDaysToUnixEpoch = 719'162;
+}  // namespace
+
+LocalMoment LocalMoment::Now() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  // The offset of local time from UTC at this moment, daylight saving included.
+  const std::int64_t offsetTicks = static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;
+  const std::int64_t unixTicks = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(now.time_since_epoch()).count();
+  return {kDaysToUnixEpoch * TicksPerDay + unixTicks + offsetTicks};
+}
+
+LocalMoment LocalMoment::FromCivil(int year, unsigned month, unsigned day, int hour, int minute, double second) {
+  using namespace std::chrono;
+  const sys_days date = std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
+  const std::int64_t days = date.time_since_epoch().count() + kDaysToUnixEpoch;
+  const std::int64_t ticks = days * TicksPerDay + (std::int64_t{hour} * 3600 + std::int64_t{minute} * 60) * TicksPerSecond +
+                             static_cast<std::int64_t>(std::llround(second * TicksPerSecond));
+  return {ticks};
+}
+
+LocalMoment LocalMoment::PlusSeconds(double seconds) const {
+  return {Ticks + static_cast<std::int64_t>(std::llround(seconds * TicksPerSecond))};
+}
+
+std::optional<double> LocalMoment::SecondsBetween(LocalMoment earlier, LocalMoment later) {
+  // Both in range, so the difference cannot overflow and is exact before the division.
+  if (!earlier.IsValid() || !later.IsValid()) return std::nullopt;
+  return static_cast<double>(later.Ticks - earlier.Ticks) / static_cast<double>(TicksPerSecond);
+}
+
+}  // namespace Template
