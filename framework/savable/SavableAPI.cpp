@@ -29,28 +29,75 @@ bool SavableAPI::IsPinned(const ValueArray<T>& values) const {
   return std::any_of(_pins.begin(), _pins.end(), [&](const Template::DataSource& pin) { return pin.*member == values; });
 }
 
+// Only this thread changes _data, so it reads _data without the lock. The lock covers what the
+// worker's copy can see: the pin check, a write in place, and the swap of a table's arrays. The
+// searches and the copying of tables happen outside it, so the worker never waits on them.
+
 template <class T>
 void SavableAPI::Save(std::uint16_t id, const T& value) {
   using Table = SavableTableOf<T>;
-  std::lock_guard lock(_mutex);
-  auto& values = _data.*Table::values;
-  SavableAPIUtils::Update(_data.*Table::count, _data.*Table::ids, values, id, value, IsPinned(values));
+  const auto& ids = *(_data.*Table::ids);
+  const std::ptrdiff_t at = SavableAPIUtils::FindFirst(ids.data(), _data.*Table::count, id);
+  if (at >= 0) WriteInPlace(_data.*Table::values, static_cast<std::size_t>(at), value);
+  else Insert(id, value);
   _savedTimes.fetch_add(1);
+}
+
+template <class T>
+void SavableAPI::WriteInPlace(ValueArray<T>& values, std::size_t at, const T& value) {
+  {
+    std::lock_guard lock(_mutex);
+    if (!IsPinned(values)) {
+      (*values)[at] = value;
+      return;
+    }
+  }
+  // The worker is encoding from this array, which nobody writes while it is pinned: copy it
+  // beside the worker's reads and write the copy.
+  auto copy = std::make_shared<std::vector<T>>(*values);
+  (*copy)[at] = value;
+  std::lock_guard lock(_mutex);
+  values = std::move(copy);
+}
+
+template <class T>
+void SavableAPI::Insert(std::uint16_t id, const T& value) {
+  using Table = SavableTableOf<T>;
+  std::uint16_t count = _data.*Table::count;
+  IdArray ids = _data.*Table::ids;
+  ValueArray<T> values = _data.*Table::values;
+  if (!SavableAPIUtils::Append(count, ids, values, id, value)) return;
+  std::lock_guard lock(_mutex);
+  _data.*Table::count = count;
+  _data.*Table::ids = std::move(ids);
+  _data.*Table::values = std::move(values);
 }
 
 template <class T>
 void SavableAPI::Delete(std::uint16_t id) {
   using Table = SavableTableOf<T>;
-  std::lock_guard lock(_mutex);
-  SavableAPIUtils::Delete(_data.*Table::ids, _data.*Table::values, _data.*Table::count, id);
+  std::uint16_t count = _data.*Table::count;
+  IdArray ids = _data.*Table::ids;
+  ValueArray<T> values = _data.*Table::values;
+  const std::ptrdiff_t at = SavableAPIUtils::FindLast(ids->data(), ids->size(), id);
+  if (at >= 0) {
+    SavableAPIUtils::RemoveAt(ids, values, count, static_cast<std::size_t>(at));
+    std::lock_guard lock(_mutex);
+    _data.*Table::count = count;
+    _data.*Table::ids = std::move(ids);
+    _data.*Table::values = std::move(values);
+  }
   _savedTimes.fetch_add(1);
 }
 
 template <class T>
 T SavableAPI::Get(std::uint16_t id, const T& defaultValue) {
   using Table = SavableTableOf<T>;
-  std::lock_guard lock(_mutex);
-  return SavableAPIUtils::GetValue(_data.*Table::count, _data.*Table::ids, _data.*Table::values, id, defaultValue);
+  const auto& ids = *(_data.*Table::ids);
+  const std::ptrdiff_t at = SavableAPIUtils::FindFirst(ids.data(), ids.size(), id);
+  if (at >= 0) return (*(_data.*Table::values))[static_cast<std::size_t>(at)];
+  Insert(id, defaultValue);
+  return defaultValue;
 }
 
 void SavableAPI::SaveInt(std::uint16_t id, std::int32_t value) { Save(id, value); }
@@ -82,10 +129,7 @@ std::string SavableAPI::GetString(std::uint16_t id, std::string_view defaultValu
 }
 engine::Vector3 SavableAPI::GetVector(std::uint16_t id) { return Get(id, engine::Vector3::zero()); }
 
-IdArray SavableAPI::GetAllIdsOfString() const {
-  std::lock_guard lock(_mutex);
-  return _data.StringIds;
-}
+IdArray SavableAPI::GetAllIdsOfString() const { return _data.StringIds; }
 
 Template::DataSource SavableAPI::DataSource() {
   std::lock_guard lock(_mutex);

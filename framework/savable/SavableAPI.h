@@ -91,9 +91,13 @@ class SavableAPI final : public ISavableContainer {
   template <class T>
   T Get(std::uint16_t id, const T& defaultValue);
   template <class T>
+  void WriteInPlace(ValueArray<T>& values, std::size_t at, const T& value);
+  template <class T>
+  void Insert(std::uint16_t id, const T& value);
+  template <class T>
   bool IsPinned(const ValueArray<T>& values) const;
 
-  // Guards _data and _pins against the worker's copy; held by every operation, briefly.
+  // Guards what the worker reads (_data's members, _pins) against changes; held briefly.
   mutable std::mutex _mutex;
   Template::DataSource _data;
   // Copies the worker is encoding from: their value arrays must not be written in place.

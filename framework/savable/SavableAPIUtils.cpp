@@ -4,10 +4,11 @@ namespace Template {
 namespace {
 constexpr std::size_t kBlock = 64;
 
+// An unsigned accumulator (not a bool) is what lets GCC vectorise this at -O2.
 bool BlockHas(const std::uint16_t* block, std::uint16_t id) {
-  bool hit = false;
+  unsigned hit = 0;
   for (std::size_t k = 0; k < kBlock; ++k) hit |= block[k] == id;
-  return hit;
+  return hit != 0;
 }
 }  // namespace
 

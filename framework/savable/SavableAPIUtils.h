@@ -34,19 +34,30 @@ class SavableAPIUtils {
     return values;
   }
 
-  // Writes `value` under `id`: in place where the id is among the first `count` ids (copying the
-  // value array first when `valuesShared`, because a reader still holds it), else appended last.
-  // Refuses an insertion into a full table with a logged error and returns false; nothing changes.
+  // Writes `value` under `id`: in place where the id is among the first `count` ids, else
+  // appended last. Refuses an insertion into a full table with a logged error and returns false;
+  // nothing changes then.
   template <class T>
-  static bool Update(std::uint16_t& count, IdArray& ids, ValueArray<T>& values, std::uint16_t id, const T& value,
-                     bool valuesShared = false) {
+  static bool Update(std::uint16_t& count, IdArray& ids, ValueArray<T>& values, std::uint16_t id, const T& value) {
     MF_ASSERT(ids->size() >= count && values->size() >= count, "a table's arrays are shorter than its count");
     const std::ptrdiff_t at = FindFirst(ids->data(), count, id);
-    if (at >= 0) {
-      if (valuesShared) values = std::make_shared<std::vector<T>>(*values);
-      (*values)[static_cast<std::size_t>(at)] = value;
-      return true;
-    }
+    if (at < 0) return Append(count, ids, values, id, value);
+    (*values)[static_cast<std::size_t>(at)] = value;
+    return true;
+  }
+
+  // Removes the last entry with `id`, if there is one.
+  template <class T>
+  static void Delete(IdArray& ids, ValueArray<T>& values, std::uint16_t& count, std::uint16_t id) {
+    const std::ptrdiff_t at = FindLast(ids->data(), ids->size(), id);
+    if (at >= 0) RemoveAt(ids, values, count, static_cast<std::size_t>(at));
+  }
+
+  // The steps of Update and Delete, for callers that search and replace under different locks.
+  // Append builds arrays one longer with the entry last (false, logged, if the table is full);
+  // RemoveAt builds them without position `at`; count becomes the former number of ids less one.
+  template <class T>
+  static bool Append(std::uint16_t& count, IdArray& ids, ValueArray<T>& values, std::uint16_t id, const T& value) {
     if (count >= kMaxTableEntries) {
       engine::Log::Error(std::string("Savable: the ") + TableName(SavableTableOf<T>::kind) + " table is full (" +
                          std::to_string(kMaxTableEntries) + " entries); id " + std::to_string(id) + " was not added");
@@ -66,20 +77,18 @@ class SavableAPIUtils {
     return true;
   }
 
-  // Removes the last entry with `id`, if there is one.
   template <class T>
-  static void Delete(IdArray& ids, ValueArray<T>& values, std::uint16_t& count, std::uint16_t id) {
-    const std::ptrdiff_t at = FindLast(ids->data(), ids->size(), id);
-    if (at < 0) return;
-    MF_ASSERT(values->size() == ids->size(), "a table's id and value arrays differ in length");
+  static void RemoveAt(IdArray& ids, ValueArray<T>& values, std::uint16_t& count, std::size_t at) {
+    MF_ASSERT(values->size() == ids->size() && at < ids->size(), "a table's id and value arrays differ in length");
+    const auto cut = static_cast<std::ptrdiff_t>(at);
     auto newIds = std::make_shared<std::vector<std::uint16_t>>();
     newIds->reserve(ids->size() - 1);
-    newIds->insert(newIds->end(), ids->begin(), ids->begin() + at);
-    newIds->insert(newIds->end(), ids->begin() + at + 1, ids->end());
+    newIds->insert(newIds->end(), ids->begin(), ids->begin() + cut);
+    newIds->insert(newIds->end(), ids->begin() + cut + 1, ids->end());
     auto newValues = std::make_shared<std::vector<T>>();
     newValues->reserve(values->size() - 1);
-    newValues->insert(newValues->end(), values->begin(), values->begin() + at);
-    newValues->insert(newValues->end(), values->begin() + at + 1, values->end());
+    newValues->insert(newValues->end(), values->begin(), values->begin() + cut);
+    newValues->insert(newValues->end(), values->begin() + cut + 1, values->end());
     count = static_cast<std::uint16_t>(ids->size() - 1);
     ids = std::move(newIds);
     values = std::move(newValues);
@@ -95,7 +104,7 @@ class SavableAPIUtils {
   }
 
   // Position of the first (last) `id` among ids[0, n), or -1. Blocks of 64 ids are compared
-  // without an early exit so the compiler vectorises them: a miss in a full table is ~4 µs.
+  // without an early exit so the compiler vectorises them: a miss in a full table is ~6 µs.
   static std::ptrdiff_t FindFirst(const std::uint16_t* ids, std::size_t n, std::uint16_t id);
   static std::ptrdiff_t FindLast(const std::uint16_t* ids, std::size_t n, std::uint16_t id);
 };
