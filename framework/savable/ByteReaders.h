@@ -6,8 +6,10 @@
 //   that then runs past the end throws SavableLoadError.
 // The readers are final and inline, so the loader's loops over them compile to plain loads.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,6 +61,18 @@ class FixedWidthReader final : public IByteReader<T> {
     if (!IsAbleToRead()) return T{};
     return std::bit_cast<T>(_bytes.TakeLittleEndian<UnsignedOfSize<sizeof(T)>>());
   }
+  // Reads up to n values that lie wholly inside the data into `out`; returns how many. What is
+  // left would read as 0 one by one, so the caller's zero-filled rest is the same result.
+  std::size_t ReadMany(T* out, std::size_t n) {
+    const std::size_t fit = std::min(n, _bytes.Remaining() / sizeof(T));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, _bytes.Current(), fit * sizeof(T));
+      _bytes.Skip(fit * sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < fit; ++i) out[i] = Read();
+    }
+    return fit;
+  }
 
  private:
   BinaryReader& _bytes;
@@ -92,6 +106,8 @@ class VectorReader final : public IByteReader<engine::Vector3> {
 
   bool IsAbleToRead() const override { return _bytes.Remaining() >= 1; }
   engine::Vector3 Read() override;
+  // Reads up to n whole vectors; the rest, read one by one, follows the rules above.
+  std::size_t ReadMany(engine::Vector3* out, std::size_t n);
 
  private:
   BinaryReader& _bytes;

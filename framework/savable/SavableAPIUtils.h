@@ -18,14 +18,23 @@ namespace Template {
 class SavableAPIUtils {
  public:
   // Reads `count` values with the reader. A reader that throws gets the entry's place added.
+  // Readers of fixed-size values take the whole run at once (ReadMany), then the rest one by one.
   template <class Reader>
   static ValueArray<typename Reader::Value> Create(std::uint16_t count, Reader& reader) {
     using V = typename Reader::Value;
     auto values = std::make_shared<std::vector<V>>();
-    values->reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    if constexpr (requires(V* out) { reader.ReadMany(out, std::size_t{}); }) {
+      values->resize(count);
+      i = reader.ReadMany(values->data(), count);
+    } else {
+      values->reserve(count);
+    }
+    for (; i < count; ++i) {
       try {
-        values->push_back(reader.IsAbleToRead() ? reader.Read() : V{});
+        V value = reader.IsAbleToRead() ? reader.Read() : V{};
+        if (values->size() > i) (*values)[i] = std::move(value);
+        else values->push_back(std::move(value));
       } catch (SavableLoadError& e) {
         e.SetEntry(i, count);
         throw;

@@ -1,6 +1,7 @@
 #include "framework/savable/Utf8Text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Template {
 namespace {
@@ -46,6 +47,13 @@ std::size_t SequenceAt(const unsigned char* p, std::size_t left, std::size_t& ba
 bool Utf8Text::IsValid(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t i = 0, n = bytes.size();
+  // Texts are mostly ASCII: eight bytes at a time while no top bit is set.
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
   while (i < n) {
     if (p[i] < 0x80) {
       ++i;
