@@ -49,6 +49,7 @@ engine::Vector3 VectorReader::Read() {
 std::size_t VectorReader::ReadMany(engine::Vector3* out, std::size_t n) {
   static_assert(sizeof(engine::Vector3) == 12, "a vector is three packed floats");
   const std::size_t fit = std::min(n, _bytes.Remaining() / 12);
+  if (fit == 0) return 0;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(static_cast<void*>(out), _bytes.Current(), fit * 12);
     _bytes.Skip(fit * 12);

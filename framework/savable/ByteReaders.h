@@ -65,6 +65,7 @@ class FixedWidthReader final : public IByteReader<T> {
   // left would read as 0 one by one, so the caller's zero-filled rest is the same result.
   std::size_t ReadMany(T* out, std::size_t n) {
     const std::size_t fit = std::min(n, _bytes.Remaining() / sizeof(T));
+    if (fit == 0) return 0;  // an empty file has no data pointer to copy from
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(out, _bytes.Current(), fit * sizeof(T));
       _bytes.Skip(fit * sizeof(T));
