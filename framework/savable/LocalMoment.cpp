@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
+
+#include "engine/platform/Log.h"
 
 namespace Template {
 namespace {
@@ -24,7 +27,9 @@ LocalMoment LocalMoment::Now() {
 
 LocalMoment LocalMoment::FromCivil(int year, unsigned month, unsigned day, int hour, int minute, double second) {
   using namespace std::chrono;
-  const sys_days date = std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
+  const year_month_day civil = std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
+  MF_ASSERT(civil.ok(), "not a date of the calendar");
+  const sys_days date = civil;
   const std::int64_t days = date.time_since_epoch().count() + kDaysToUnixEpoch;
   const std::int64_t ticks = days * TicksPerDay + (std::int64_t{hour} * 3600 + std::int64_t{minute} * 60) * TicksPerSecond +
                              static_cast<std::int64_t>(std::llround(second * TicksPerSecond));
@@ -32,7 +37,12 @@ LocalMoment LocalMoment::FromCivil(int year, unsigned month, unsigned day, int h
 }
 
 LocalMoment LocalMoment::PlusSeconds(double seconds) const {
-  return {Ticks + static_cast<std::int64_t>(std::llround(seconds * TicksPerSecond))};
+  // Saturates rather than wrapping: a moment pushed past either end stays out of range.
+  const double ticks = std::round(seconds * TicksPerSecond);
+  std::int64_t sum;
+  if (ticks >= 9.2e18 || ticks <= -9.2e18 || __builtin_add_overflow(Ticks, static_cast<std::int64_t>(ticks), &sum))
+    return {ticks > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min()};
+  return {sum};
 }
 
 std::optional<double> LocalMoment::SecondsBetween(LocalMoment earlier, LocalMoment later) {

@@ -18,6 +18,7 @@ struct LocalMoment {
 
   // The device's local wall clock now.
   static LocalMoment Now();
+  // A date of the proleptic Gregorian calendar (asserted) and a time of that day.
   static LocalMoment FromCivil(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, double second = 0);
 
   bool IsValid() const { return Ticks >= 0 && Ticks <= MaxTicks; }
