@@ -90,7 +90,7 @@ TEST_F(DetectorsTest, TheFirstUpdateEntersNowAndAGapAcrossRunsIsReported) {
     EXPECT_EQ(store->GetLong(kId, 0), now.Ticks);
     ASSERT_TRUE(store->WaitUntilSaved(std::chrono::seconds(20))) << "the detector's save is a change";
   }
-  EXPECT_TRUE(time.updaters().empty()) << "a destroyed detector leaves the time service";
+  EXPECT_EQ(time.Count(), 0u) << "a destroyed detector leaves the time service";
   now = now.PlusSeconds(90);
   auto store = Open();
   MissingDetector detector(*store, time, kId, Clock());
