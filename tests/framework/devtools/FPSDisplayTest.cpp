@@ -8,6 +8,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/ui/ImmediateGUI.h"
 #include "framework/devtools/FPSDisplay.h"
+#include "tests/framework/devtools/LateProbe.h"
 #include "tests/support/TestWorld.h"
 
 using engine::DrawList2D;
@@ -15,19 +16,17 @@ using Template::FPSDisplay;
 
 namespace {
 
-// The immediate-label list the last frames submitted for drawing, or null.
-const DrawList2D* LabelList() {
-  for (const DrawList2D& list : engine::Draw2DQueue::Lists())
-    if (list.sortingOrder == engine::ui::ImmediateGUI::kSortingOrder) return &list;
-  return nullptr;
-}
-
+// An FPSDisplay, and what the immediate labels of the last frame would draw.
 struct Display {
   mftest::TestWorld world;
   FPSDisplay& fps;
+  DrawList2D labels;
   explicit Display(bool debug)
       : fps(*world.Create("fps")->AddComponentWith<FPSDisplay>([&](FPSDisplay& f) { f.debug = debug; })) {
-    engine::Draw2DQueue::Clear();
+    world.Create("probe")->AddComponent<devtoolstest::LateProbe>()->onLateUpdate = [this] {
+      labels = {};
+      engine::ui::ImmediateGUI::BuildList(labels);
+    };
   }
 };
 
@@ -37,7 +36,7 @@ TEST(FPSDisplay, WithDebugOffItNeitherMeasuresNorDraws) {
   Display d(false);
   d.world.Step(10);
   EXPECT_EQ(d.fps.deltaTime, 0.0f);
-  EXPECT_EQ(LabelList(), nullptr);
+  EXPECT_TRUE(d.labels.vertices.empty());
 }
 
 TEST(FPSDisplay, SmoothsTowardsTheFrameTimeFromLargeRatesAndDrawsInTheTopLeft) {
@@ -52,14 +51,10 @@ TEST(FPSDisplay, SmoothsTowardsTheFrameTimeFromLargeRatesAndDrawsInTheTopLeft) {
   EXPECT_EQ(d.fps.Readout(), "16.7 ms (60 fps)");
 
   // Black-blue text along the top edge, a fiftieth of the screen high, from the left.
-  engine::Draw2DQueue::Clear();
-  d.world.Step();
-  const DrawList2D* list = LabelList();
-  ASSERT_NE(list, nullptr);
-  ASSERT_FALSE(list->vertices.empty());
+  ASSERT_FALSE(d.labels.vertices.empty());
   const float h = static_cast<float>(engine::Screen::height());
   float left = 1e9f, bottom = 1e9f, top = 0;
-  for (const auto& v : list->vertices) {
+  for (const auto& v : d.labels.vertices) {
     left = std::min(left, v.position.x);
     bottom = std::min(bottom, v.position.y);
     top = std::max(top, v.position.y);
@@ -73,9 +68,8 @@ TEST(FPSDisplay, SmoothsTowardsTheFrameTimeFromLargeRatesAndDrawsInTheTopLeft) {
   // Switched off, the next frame has no readout and the time stays where it was.
   d.fps.debug = false;
   float kept = d.fps.deltaTime;
-  engine::Draw2DQueue::Clear();
   d.world.Step(5);
-  EXPECT_EQ(LabelList(), nullptr);
+  EXPECT_TRUE(d.labels.vertices.empty());
   EXPECT_EQ(d.fps.deltaTime, kept);
 }
 
