@@ -20,7 +20,8 @@ function(mf_warnings target)
 endfunction()
 
 # mf_library(NAME [DIRS dir...] [DEPS target...] [PRIVATE_DEPS target...])
-# A static library of every .cpp in DIRS (default: the current folder).
+# A static library of every .cpp in DIRS (default: the current folder); an interface library
+# when the folder holds headers only.
 # Includes are rooted at the repository: #include "engine/core/GameObject.h".
 function(mf_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -32,10 +33,17 @@ function(mf_library name)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  mf_warnings(${name})
+  if(NOT sources)
+    # A module of headers only (templates): nothing to compile, but the same name and DEPS.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  else()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    mf_warnings(${name})
+  endif()
   # engine_physics belongs to the layer library `engine`, framework_di to `framework`...
   string(REGEX MATCH "^[a-z]+" layer ${name})
   set_property(GLOBAL APPEND PROPERTY MF_LAYER_${layer} ${name})

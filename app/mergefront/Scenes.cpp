@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "app/mergefront/DemoScene.h"
+
 namespace app {
 namespace {
 
 const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
+      {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
   };
   return scenes;
@@ -15,8 +18,9 @@ const std::vector<engine::SceneEntry>& Showcases() {
 }  // namespace
 
 void RegisterBuildList() {
+  // The framework's demo stands in as the first scene until the game has its own.
   engine::SceneManager::SetBuildList({
-      {"empty", [](engine::Scene&) {}},
+      {"demo", BuildDemoScene},
   });
 }
 

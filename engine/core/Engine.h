@@ -128,6 +128,7 @@ class Engine {
   std::unique_ptr<Scene> _scene;
   RoutineScheduler _routines;
   std::vector<std::unique_ptr<Subsystem>> _subsystems;  // sorted by Order, then creation
+  std::vector<Subsystem*> _walkScratch;                 // reused by ForSubsystems
   std::unordered_map<std::type_index, Subsystem*> _byType;
   std::vector<SceneEntry> _buildList;
   int _pendingLoad = -1;
@@ -154,7 +155,15 @@ T& Engine::Get() {
 
 template <class F>
 void Engine::ForSubsystems(F&& fn) {
-  for (size_t i = 0; i < _subsystems.size(); ++i) fn(*_subsystems[i]);
+  // Over a snapshot: a service made on first use inside a phase joins from the next phase on,
+  // and never shifts the others so that one of them runs twice.
+  _walkScratch.clear();
+  for (auto& s : _subsystems) _walkScratch.push_back(s.get());
+  std::vector<Subsystem*> walk;
+  walk.swap(_walkScratch);
+  for (Subsystem* s : walk) fn(*s);
+  walk.clear();
+  if (_walkScratch.capacity() < walk.capacity()) _walkScratch.swap(walk);
 }
 
 template <class TTransform>

@@ -1,8 +1,15 @@
 #pragma once
 // A plain list of per-frame updaters; TimeServiceMono drives one with the frame's game-time step.
+//
+// An updater that is an engine object is held weakly: once destroyed it is skipped and dropped.
+// A plain updater (a detector owned by the game) must unregister before it dies, or outlive the
+// service.
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "framework/runtime/IUpdater.h"
 
 namespace Template {
@@ -14,13 +21,21 @@ class TimeService {
   // Removes the first entry of the updater, if any.
   void UnRegister(IUpdater* updater);
   // One pass: every updater in order, the list's length re-read at each turn, so an updater
-  // registered during the pass is called in it. The step starts from deltaTime each pass.
+  // registered during the pass is called in it. The step starts from deltaTime each pass and
+  // is handed on by reference, so a change one updater makes is seen by those after it.
+  // A failing updater is logged with its stack trace and the pass goes on.
   void UpdateFromMono(float deltaTime);
 
-  const std::vector<IUpdater*>& updaters() const { return _list; }
+  size_t Count() const { return _list.size(); }
 
  private:
-  std::vector<IUpdater*> _list;
+  struct Entry {
+    IUpdater* updater;
+    std::shared_ptr<engine::LifeBlock> life;  // set for engine objects
+    bool Dead() const { return life && !life->object; }
+  };
+  std::vector<Entry> _list;
+  int _passes = 0;  // passes under way: no pruning while one walks the list
 };
 
 }  // namespace Template
