@@ -398,8 +398,20 @@ void Animator::EvaluateAndApply() {
         else o.position = a.positionWeight > 0.0f ? a.position : b.position;
       }
     }
+    const bool additive = _controller->layers()[static_cast<size_t>(l)].blending == AnimatorLayerBlending::Additive;
     for (size_t i = 0; i < n; ++i) {
       const PoseEntry& p = _layerPose[i];
+      if (additive) {
+        const Bone& bone = _bones[i];
+        if (p.rotationWeight > 0.0f) {
+          Quaternion delta = Quaternion::Inverse(bone.restRotation) * p.rotation;
+          _final[i].rotation =
+              (_final[i].rotation * Quaternion::Slerp(Quaternion::identity(), delta, w * p.rotationWeight)).normalized();
+        }
+        if (p.positionWeight > 0.0f)
+          _final[i].position += (p.position - bone.restPosition) * (w * p.positionWeight);
+        continue;
+      }
       if (p.rotationWeight > 0.0f) {
         float k = w * p.rotationWeight;
         _final[i].rotation = k >= 1.0f ? p.rotation : Quaternion::Slerp(_final[i].rotation, p.rotation, k);

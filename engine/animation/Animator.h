@@ -4,9 +4,9 @@
 // Each animation step (frame step 5) advances every layer's state machine by the frame's game
 // time (or real time, see updateMode), takes the transitions whose conditions hold, cross-fades
 // the poses of the states involved, stacks the layers (a higher layer overrides the bones of its
-// mask, blended by its weight) and writes the local rotations and positions of every bone that
-// some clip of the controller animates. Bones no clip animates are never touched, so the rig or
-// the game may own them. A bone that the current states do not animate returns to the pose it
+// mask, blended by its weight, or adds its difference from the rest pose) and writes the local
+// rotations and positions of every bone that some clip of the controller animates. Bones no clip
+// animates are never touched, so the rig or the game may own them. A bone that the current states do not animate returns to the pose it
 // had when the animator bound it (its rest pose).
 //
 // Events: a state's event fires once per pass of its moment, whatever the frame rate: a step

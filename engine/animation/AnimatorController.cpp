@@ -81,6 +81,10 @@ AnimatorLayerDef& AnimatorLayerDef::Mask(std::vector<std::string> roots) {
   mask.roots = std::move(roots);
   return *this;
 }
+AnimatorLayerDef& AnimatorLayerDef::Additive() {
+  blending = AnimatorLayerBlending::Additive;
+  return *this;
+}
 AnimatorLayerDef& AnimatorLayerDef::Default(std::string state) {
   defaultState = std::move(state);
   return *this;
@@ -185,6 +189,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(const Anima
     layer.name = ld.name;
     layer.defaultWeight = li == 0 ? 1.0f : ld.defaultWeight;
     layer.mask = ld.mask;
+    layer.blending = ld.blending;
+    if (li == 0 && ld.blending == AnimatorLayerBlending::Additive) fault(lplace, "the first layer cannot be additive");
     if (ld.defaultWeight < 0.0f || ld.defaultWeight > 1.0f) fault(lplace, "the weight must lie from 0 to 1");
     if (ld.states.empty()) fault(lplace, "a layer needs at least one state");
 

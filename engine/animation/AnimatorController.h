@@ -94,9 +94,17 @@ struct AvatarMask {
   bool empty() const { return roots.empty(); }
 };
 
+enum class AnimatorLayerBlending {
+  Override,  // the layer's pose replaces what lies below, blended by the layer's weight
+  // The layer's difference from the rest pose is added onto what lies below: a jolt or a kick
+  // that works over any pose. Layer 0 cannot be additive.
+  Additive,
+};
+
 struct AnimatorLayerDef {
   std::string name;
   float defaultWeight = 1.0f;  // layer 0 always plays at 1
+  AnimatorLayerBlending blending = AnimatorLayerBlending::Override;
   AvatarMask mask;
   std::string defaultState;    // empty: the first state declared
   std::deque<AnimatorStateDef> states;
@@ -107,6 +115,7 @@ struct AnimatorLayerDef {
   AnimatorTransitionDef& FromAny(std::string to);
   AnimatorLayerDef& Weight(float w);
   AnimatorLayerDef& Mask(std::vector<std::string> roots);
+  AnimatorLayerDef& Additive();
   AnimatorLayerDef& Default(std::string state);
 };
 
@@ -156,6 +165,7 @@ class AnimatorController {
   struct Layer {
     std::string name;
     float defaultWeight;
+    AnimatorLayerBlending blending;
     AvatarMask mask;
     int defaultState;
     std::vector<State> states;

@@ -347,3 +347,33 @@ TEST(AnimatorControllerCheck, FaultsAreReportedByPlaceAndGiveNoController) {
     EXPECT_EQ(log.Count(LogLevel::Error, c.fragment), 1);
   }
 }
+
+TEST_F(AnimatorFixture, AnAdditiveLayerAddsItsTurnOntoThePoseBelow) {
+  AnimatorControllerDef def("Additive");
+  def.Trigger("react");
+  def.Layer("Body").State("Aim", Turn("Aim", "chest", 90));
+  auto& reaction = def.Layer("Reaction").Additive();
+  reaction.State("Calm");
+  auto jolt = std::make_shared<AnimationClip>("Jolt", 1.0f, true);
+  jolt->RotateEuler("chest", 0, {-15, 0, 0}).Move("chest", 0, {0, 0, -0.1f});
+  reaction.State("Jolt", jolt);
+  reaction.FromAny("Jolt").If("react").Duration(0);
+  animator->SetController(AnimatorController::Create(def));
+  animator->SetTrigger("react");
+  world.Step();
+  // Body pose first, then the jolt about the chest's own axes; the move adds to the rest position.
+  Quaternion expected = Quaternion::Euler(0, 90, 0) * Quaternion::Euler(-15, 0, 0);
+  EXPECT_LT(Quaternion::Angle(chest->localRotation(), expected), 0.01f);
+  EXPECT_NEAR(chest->localPosition().z, -0.1f, 1e-5f);
+  animator->SetLayerWeight(1, 0.5f);
+  world.Step();
+  EXPECT_LT(Quaternion::Angle(chest->localRotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(-7.5f, 0, 0)), 0.01f);
+  EXPECT_NEAR(chest->localPosition().z, -0.05f, 1e-5f);
+
+  AnimatorControllerDef bad("FirstAdditive");
+  bad.Layer("Body").Additive().State("A");
+  std::vector<std::string> faults;
+  EXPECT_FALSE(AnimatorController::Create(bad, &faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("the first layer cannot be additive"), std::string::npos);
+}
