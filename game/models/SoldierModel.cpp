@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rig/AimConstraint.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/rig/TwoBoneIKConstraint.h"
 #include "game/models/SoldierAnimations.h"
+#include "game/models/SoldierBodyParts.h"
 
 namespace game {
 
@@ -43,11 +45,20 @@ Transform* Child(engine::Scene& scene, const char* name, Transform* parent, Vect
 
 }  // namespace
 
-GameObject* BuildSoldierModel(engine::Scene& scene, Transform* parent, SoldierSide side, std::string name) {
+void SoldierBody::FallAsRagdoll(Vector3 impulse) {
+  for (const auto& ref : ragdollBodies)
+    if (engine::Rigidbody* rb = ref.get()) {
+      rb->SetIsKinematic(false);
+      rb->AddForce(impulse, engine::ForceMode::Impulse);
+    }
+}
+
+GameObject* BuildSoldierModel(engine::Scene& scene, Transform* parent, const SoldierModelOptions& options) {
   engine::ConstructionScope building(scene);
-  GameObject* root = scene.CreateGameObject(std::move(name), parent);
+  GameObject* root = scene.CreateGameObject(options.name, parent);
+  root->SetLayer(options.bodyLayer);
   auto* body = root->AddComponent<SoldierBody>();
-  body->side = side;
+  body->side = options.side;
 
   for (const SoldierBoneSpec& spec : SoldierSkeleton()) {
     Transform* parentBone = spec.parent == SoldierBone::Count ? root->transform() : body->Bone(spec.parent);
@@ -102,13 +113,16 @@ GameObject* BuildSoldierModel(engine::Scene& scene, Transform* parent, SoldierSi
   body->secondHandConstraint = hand("SecondHandIK", SoldierBone::UpperArmL, SoldierBone::ForearmL, SoldierBone::HandL,
                                     body->secondHandTarget, body->secondHandHint);
   body->rig = root->AddComponent<engine::RigBuilder>();
+  AddSoldierPhysics(scene, *body, options.ragdollLayer);
   return root;
 }
 
 engine::ObjectTemplate SoldierModelTemplate(SoldierSide side) {
-  std::string name = side == SoldierSide::Defender ? "Defender" : "Enemy";
-  return {name, [side, name](engine::Scene& scene, Transform* parent) {
-            return BuildSoldierModel(scene, parent, side, name);
+  SoldierModelOptions options;
+  options.side = side;
+  options.name = side == SoldierSide::Defender ? "Defender" : "Enemy";
+  return {options.name, [options](engine::Scene& scene, Transform* parent) {
+            return BuildSoldierModel(scene, parent, options);
           }};
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,9 @@
 namespace engine {
 class Animator;
 class AimConstraint;
+class CapsuleCollider;
+class Collider;
+class Rigidbody;
 class RigBuilder;
 class Scene;
 class Transform;
@@ -59,9 +63,19 @@ class SoldierBody final : public engine::Component {
   engine::Ref<engine::Transform> secondHandHint;
   engine::Ref<engine::Transform> shotPosition;
   engine::Ref<engine::Transform> itemHolder;
+  // The collider detection rays hit (on the root); destroyed alone when the soldier dies.
+  engine::Ref<engine::CapsuleCollider> mainCollider;
+  // Kinematic while the soldier lives; see SoldierBodyParts.h.
+  std::vector<engine::Ref<engine::Rigidbody>> ragdollBodies;
+  std::vector<engine::Ref<engine::Collider>> partColliders;
   SoldierSide side = SoldierSide::Defender;
 
   engine::Transform* Bone(SoldierBone bone) const { return bones[static_cast<size_t>(bone)].get(); }
+
+  // Lets the body fall: every ragdoll body becomes dynamic and gets `impulse` (newton seconds,
+  // world axes). The animator should be disabled first, or it keeps posing the bones the
+  // bodies now drive.
+  void FallAsRagdoll(engine::Vector3 impulse);
 };
 
 // Default hand poses (chest space), for a rifle held at the shoulder.
@@ -74,10 +88,20 @@ struct SoldierHandPose {
   engine::Vector3 secondHint{-0.35f, -0.35f, 0.10f};
 };
 
-// Builds a soldier under `parent` (the scene root when null) at its origin. Call it inside a
-// construction scope (an object template's builder is); the soldier wakes with the scope.
-engine::GameObject* BuildSoldierModel(engine::Scene& scene, engine::Transform* parent, SoldierSide side,
-                                      std::string name = "Soldier");
+struct SoldierModelOptions {
+  SoldierSide side = SoldierSide::Defender;
+  std::string name = "Soldier";
+  // The root's layer, and so the main collider's (the one detection rays look for).
+  int bodyLayer = 0;
+  // The body parts' layer: keep it out of the detectors' masks. 2 is "Ignore Raycast".
+  int ragdollLayer = 2;
+};
+
+// Builds a soldier under `parent` (the scene root when null) at its origin. It opens a
+// construction scope of its own, so the soldier wakes when the outermost scope ends (at once
+// when called outside one).
+engine::GameObject* BuildSoldierModel(engine::Scene& scene, engine::Transform* parent,
+                                      const SoldierModelOptions& options = {});
 
 // An object template that builds a soldier of that side.
 engine::ObjectTemplate SoldierModelTemplate(SoldierSide side);
