@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/mergefront/DemoScene.h"
+#include "game/showcase/ShowcaseScene.h"
 
 namespace app {
 namespace {
@@ -11,6 +12,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
       {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
+      {"showcase", &game::BuildShowcase},
   };
   return scenes;
 }

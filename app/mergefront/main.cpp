@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/mergefront/Scenes.h"
@@ -14,6 +15,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/backends/EglOffscreenBackend.h"
+#include "engine/render/backends/GlfwWindowBackend.h"
 
 namespace {
 
@@ -22,6 +26,12 @@ bool HasDisplay() {
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
+
+// The portrait size of the window and of headless screenshots, in pixels.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// Headless screenshots are drawn multisampled: edges as smooth as a window's.
+constexpr int kScreenshotSamples = 4;
 
 bool Finished(const engine::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
@@ -53,6 +63,25 @@ int main(int argc, char** argv) {
     std::cout << "mergefront: no display found; running headless\n";
     o.headless = true;
   }
+
+  // A window where there is a display; else the offscreen renderer when screenshots are
+  // wanted (drawing only the frames that are kept), else nothing is drawn at all.
+  std::unique_ptr<engine::RenderBackend> backend;
+  bool drawOnDemand = false;
+  if (!o.headless) {
+    std::string why;
+    backend = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why);
+    if (!backend) {
+      std::cout << "mergefront: no window could be opened (" << why << "); running headless\n";
+      o.headless = true;
+    }
+  }
+  if (o.headless && !o.screenshotDir.empty()) {
+    std::string why;
+    backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
+    drawOnDemand = true;
+    if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+  }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
     // A headless run always ends: ten seconds of game time unless told otherwise.
     o.frames = 600;
@@ -63,6 +92,9 @@ int main(int argc, char** argv) {
   eo.seed = o.seed;
   engine::Engine engine(eo);
   if (o.reset) engine::Preferences::DeleteAll();
+  auto& render = engine.Get<engine::RenderSystem>();
+  render.SetBackend(std::move(backend));
+  render.SetDrawOnDemand(drawOnDemand);
   app::RegisterBuildList();
 
   if (!o.scene.empty()) {
