@@ -13,7 +13,8 @@
 // that jumps over the moment fires it once, a looping state passed twice in one step fires it
 // twice. Events go to the IAnimationEventListener components of the animator's object after the
 // pose is applied; they fire on every layer, whatever its weight, and from both states of a
-// cross-fade.
+// cross-fade. Rigs apply later in the frame, so a handler sees the clip's pose, not the rigged
+// one: something that must sit on a rigged bone (a muzzle flash) is best parented to it.
 //
 // A disabled animator holds its pose, raises nothing and does not advance; its parameters can
 // still be set and it goes on from where it was when enabled again.

@@ -1,5 +1,10 @@
 #include "game/models/SoldierBodyParts.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -8,6 +13,9 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/models/SoldierModel.h"
 
 namespace game {
@@ -24,11 +32,11 @@ const std::vector<SoldierPartSpec>& SoldierParts() {
       {B::Chest, S::Box, {0, 0.12f, 0.005f}, {0.38f, 0.28f, 0.23f}, C::Uniform},
       {B::Neck, S::Capsule, {0, 0.04f, 0}, {0.05f, 0.12f, 0}, C::Skin},
       {B::Head, S::Capsule, {0, 0.12f, 0.01f}, {0.11f, 0.26f, 0}, C::Skin},
-      {B::UpperArmL, S::Capsule, {0, -0.14f, 0}, {0.055f, 0.31f, 0}, C::Uniform},
-      {B::ForearmL, S::Capsule, {0, -0.125f, 0}, {0.05f, 0.27f, 0}, C::Uniform},
+      {B::UpperArmL, S::Capsule, {0, -0.15f, 0}, {0.055f, 0.33f, 0}, C::Uniform},
+      {B::ForearmL, S::Capsule, {0, -0.135f, 0}, {0.05f, 0.29f, 0}, C::Uniform},
       {B::HandL, S::Box, {0, -0.05f, 0}, {0.06f, 0.10f, 0.04f}, C::Skin},
-      {B::UpperArmR, S::Capsule, {0, -0.14f, 0}, {0.055f, 0.31f, 0}, C::Uniform},
-      {B::ForearmR, S::Capsule, {0, -0.125f, 0}, {0.05f, 0.27f, 0}, C::Uniform},
+      {B::UpperArmR, S::Capsule, {0, -0.15f, 0}, {0.055f, 0.33f, 0}, C::Uniform},
+      {B::ForearmR, S::Capsule, {0, -0.135f, 0}, {0.05f, 0.29f, 0}, C::Uniform},
       {B::HandR, S::Box, {0, -0.05f, 0}, {0.06f, 0.10f, 0.04f}, C::Skin},
       {B::ThighL, S::Capsule, {0, -0.21f, 0}, {0.07f, 0.45f, 0}, C::Trousers},
       {B::ShinL, S::Capsule, {0, -0.21f, 0}, {0.06f, 0.44f, 0}, C::Trousers},
@@ -38,6 +46,13 @@ const std::vector<SoldierPartSpec>& SoldierParts() {
       {B::FootR, S::Box, {0, -0.025f, 0.05f}, {0.10f, 0.07f, 0.24f}, C::Boots},
   };
   return parts;
+}
+
+const std::vector<SoldierPartSpec>& SoldierTrim() {
+  static const std::vector<SoldierPartSpec> trim = {
+      {B::Head, PartShape::Box, {0, 0.20f, -0.015f}, {0.21f, 0.09f, 0.23f}, PartColour::Hair},
+  };
+  return trim;
 }
 
 const std::vector<SoldierRagdollSpec>& SoldierRagdoll() {
@@ -65,8 +80,7 @@ const std::vector<SoldierRagdollSpec>& SoldierRagdoll() {
   return bodies;
 }
 
-void AddSoldierPhysics(engine::Scene& scene, SoldierBody& body, int ragdollLayer) {
-  (void)scene;
+void AddSoldierPhysics(SoldierBody& body, int ragdollLayer) {
   for (const SoldierPartSpec& part : SoldierParts()) {
     engine::GameObject* go = body.Bone(part.bone)->gameObject();
     go->SetLayer(ragdollLayer);
@@ -129,6 +143,71 @@ void AddSoldierPhysics(engine::Scene& scene, SoldierBody& body, int ragdollLayer
     c.SetHeight(1.8f);
     c.SetDirection(1);
   });
+}
+
+}  // namespace game
+
+namespace game {
+
+std::shared_ptr<const engine::Mesh> CapsuleMesh(float radius, float height) {
+  static std::map<std::pair<float, float>, std::shared_ptr<const engine::Mesh>> cache;
+  auto key = std::make_pair(radius, height);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  // The unit capsule: caps of radius 0.5 about y = -0.5 and +0.5, its vertices all on the caps
+  // (the straight part joins their equators). Each cap is scaled to the radius and moved out.
+  auto mesh = engine::Mesh::CreatePrimitive(engine::PrimitiveType::Capsule);
+  const float reach = std::max(0.0f, 0.5f * height - radius);
+  for (Vector3& v : mesh->vertices) {
+    float side = v.y >= 0.0f ? 1.0f : -1.0f;
+    Vector3 offset{v.x, v.y - 0.5f * side, v.z};
+    v = Vector3{0, reach * side, 0} + offset * (2.0f * radius);
+  }
+  mesh->name = "SoldierCapsule";
+  mesh->MarkChanged();
+  cache.emplace(key, mesh);
+  return mesh;
+}
+
+void AddSoldierRenderers(engine::Scene& scene, SoldierBody& body, const SoldierLook& look, int layer) {
+  // One material per colour and look, shared by every soldier wearing it.
+  static std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> materials;
+  auto material = [](engine::Color c) {
+    auto key = std::make_tuple(c.r, c.g, c.b);
+    auto& m = materials[key];
+    if (!m) {
+      m = std::make_shared<engine::Material>();
+      m->SetColor(c);
+      m->SetFloat("_Glossiness", 0.25f);
+    }
+    return m;
+  };
+  auto colour = [&](PartColour c) {
+    switch (c) {
+      case PartColour::Uniform: return look.uniform;
+      case PartColour::Trousers: return look.trousers;
+      case PartColour::Skin: return look.skin;
+      case PartColour::Boots: return look.boots;
+      case PartColour::Hair: return look.hair;
+    }
+    return look.uniform;
+  };
+  const auto cube = engine::Mesh::Primitive(engine::PrimitiveType::Cube);
+  std::vector<SoldierPartSpec> drawn = SoldierParts();
+  drawn.insert(drawn.end(), SoldierTrim().begin(), SoldierTrim().end());
+  for (const SoldierPartSpec& part : drawn) {
+    engine::Transform* bone = body.Bone(part.bone);
+    engine::GameObject* go = scene.CreateGameObject(bone->gameObject()->name() + ".Mesh", bone);
+    go->SetLayer(layer);
+    go->transform()->SetLocalPosition(part.center);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    if (part.shape == PartShape::Box) {
+      go->transform()->SetLocalScale(part.size);
+      r->SetMesh(cube);
+    } else {
+      r->SetMesh(CapsuleMesh(part.size.x, part.size.y));
+    }
+    r->SetSharedMaterial(material(colour(part.colour)));
+  }
 }
 
 }  // namespace game

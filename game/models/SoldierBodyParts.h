@@ -12,12 +12,14 @@
 // rest pose: a ragdoll let go in it does not burst apart.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "game/models/SoldierSkeleton.h"
 
 namespace engine {
+class Mesh;
 class Scene;
 }
 
@@ -26,7 +28,7 @@ namespace game {
 class SoldierBody;
 
 enum class PartShape { Box, Capsule };
-enum class PartColour { Uniform, Trousers, Skin, Boots };
+enum class PartColour { Uniform, Trousers, Skin, Boots, Hair };
 
 struct SoldierPartSpec {
   SoldierBone bone;
@@ -50,10 +52,21 @@ struct SoldierRagdollSpec {
 };
 
 const std::vector<SoldierPartSpec>& SoldierParts();
+// Drawn only, with no collider: the hair.
+const std::vector<SoldierPartSpec>& SoldierTrim();
+// A capsule mesh of that radius and overall height along y, caps round (the unit primitive
+// scaled unevenly would squash them). Cached per size.
+std::shared_ptr<const engine::Mesh> CapsuleMesh(float radius, float height);
 const std::vector<SoldierRagdollSpec>& SoldierRagdoll();
+
+struct SoldierLook;
 
 // Adds the colliders, the kinematic bodies and the joints to a soldier built by
 // BuildSoldierModel (inside its construction scope), and its main collider.
-void AddSoldierPhysics(engine::Scene& scene, SoldierBody& body, int ragdollLayer);
+void AddSoldierPhysics(SoldierBody& body, int ragdollLayer);
+
+// Adds what is drawn: one mesh renderer per part, on a child "<bone>.Mesh" of its bone, in the
+// side's colours. Materials are shared by every soldier of a look.
+void AddSoldierRenderers(engine::Scene& scene, SoldierBody& body, const SoldierLook& look, int layer);
 
 }  // namespace game

@@ -22,14 +22,13 @@ SoldierLook SoldierLook::For(SoldierSide side) {
   SoldierLook look;
   look.skin = Color::Hex(0xE0AC82);
   look.boots = Color::Hex(0x2B2622);
+  look.hair = Color::Hex(0x3B2A1E);
   if (side == SoldierSide::Defender) {
     look.uniform = Color::Hex(0x3A6EA5);
     look.trousers = Color::Hex(0x2C3E57);
-    look.helmet = Color::Hex(0x4F7FB3);
   } else {
     look.uniform = Color::Hex(0xA8442E);
     look.trousers = Color::Hex(0x5A4632);
-    look.helmet = Color::Hex(0x7A3322);
   }
   return look;
 }
@@ -113,7 +112,8 @@ GameObject* BuildSoldierModel(engine::Scene& scene, Transform* parent, const Sol
   body->secondHandConstraint = hand("SecondHandIK", SoldierBone::UpperArmL, SoldierBone::ForearmL, SoldierBone::HandL,
                                     body->secondHandTarget, body->secondHandHint);
   body->rig = root->AddComponent<engine::RigBuilder>();
-  AddSoldierPhysics(scene, *body, options.ragdollLayer);
+  AddSoldierPhysics(*body, options.ragdollLayer);
+  AddSoldierRenderers(scene, *body, SoldierLook::For(options.side), options.ragdollLayer);
   return root;
 }
 

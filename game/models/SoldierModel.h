@@ -42,7 +42,7 @@ struct SoldierLook {
   engine::Color trousers;
   engine::Color skin;
   engine::Color boots;
-  engine::Color helmet;
+  engine::Color hair;
 
   static SoldierLook For(SoldierSide side);
 };
@@ -78,14 +78,15 @@ class SoldierBody final : public engine::Component {
   void FallAsRagdoll(engine::Vector3 impulse);
 };
 
-// Default hand poses (chest space), for a rifle held at the shoulder.
+// Default hand poses (chest space) for a rifle held at the right shoulder, pointing straight
+// ahead along the chest: the right hand on the grip, the left under the fore-end.
 struct SoldierHandPose {
-  engine::Vector3 firstTarget{0.12f, 0.08f, 0.35f};
-  engine::Vector3 firstTargetEuler{-80, 0, 0};
+  engine::Vector3 firstTarget{0.08f, 0.08f, 0.25f};
+  engine::Vector3 firstTargetEuler{-90, 0, 0};
   engine::Vector3 firstHint{0.45f, -0.30f, -0.20f};
-  engine::Vector3 secondTarget{0.0f, 0.05f, 0.42f};
+  engine::Vector3 secondTarget{0.05f, 0.03f, 0.42f};
   engine::Vector3 secondTargetEuler{-80, 0, 0};
-  engine::Vector3 secondHint{-0.35f, -0.35f, 0.10f};
+  engine::Vector3 secondHint{-0.40f, -0.35f, 0.10f};
 };
 
 struct SoldierModelOptions {
