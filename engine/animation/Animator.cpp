@@ -433,15 +433,17 @@ void Animator::EvaluateAndApply() {
 
 void Animator::DispatchEvents() {
   if (_pendingEvents.empty()) return;
-  // A handler may replace the controller (the names live in it) or step into another animator.
+  // Locals only from here: a handler may replace the controller (the names live in it) or
+  // destroy this animator outright.
   auto keep = _controller;
-  _dispatching.swap(_pendingEvents);
-  _pendingEvents.clear();
+  std::vector<const std::string*> events;
+  events.swap(_pendingEvents);
   Ref<Animator> self(this);
-  for (const std::string* name : _dispatching) {
+  GameObject* owner = gameObject();
+  for (const std::string* name : events) {
     if (!self || IsDestroyRequested() || !isActiveAndEnabled()) break;
     std::vector<Ref<Component>> listeners;
-    for (Component* c : gameObject()->components())
+    for (Component* c : owner->components())
       if (dynamic_cast<IAnimationEventListener*>(c)) listeners.emplace_back(c);
     bool heard = false;
     for (const auto& ref : listeners) {
@@ -451,12 +453,12 @@ void Animator::DispatchEvents() {
       try {
         dynamic_cast<IAnimationEventListener*>(c)->OnAnimationEvent(*name);
       } catch (...) {
-        Log::Exception(std::current_exception(), Who() + ", event '" + *name + "'");
+        Log::Exception(std::current_exception(), "animation event '" + *name + "'");
       }
+      if (!self) return;
     }
     if (!heard) WarnOnce("event:" + *name, "event '" + *name + "' has no listener on its object");
   }
-  _dispatching.clear();
 }
 
 }  // namespace engine

@@ -155,7 +155,7 @@ class Animator final : public Component {
   std::vector<Bone> _bones;
   std::vector<std::vector<std::vector<Binding>>> _bindings;  // [layer][state]
   std::vector<PoseEntry> _final, _layerPose, _scratchA, _scratchB;
-  std::vector<const std::string*> _pendingEvents, _dispatching;
+  std::vector<const std::string*> _pendingEvents;
   mutable std::unordered_set<std::string> _warned;
   bool _bound = false;
 };

@@ -21,9 +21,13 @@ class EventProbe : public Component, public IAnimationEventListener {
  public:
   std::vector<std::string> heard;
   bool disableAnimatorOnEvent = false;
+  bool destroyObjectOnEvent = false;
+  int* heardCount = nullptr;  // outlives the probe
   void OnAnimationEvent(const std::string& name) override {
     heard.push_back(name);
+    if (heardCount) ++*heardCount;
     if (disableAnimatorOnEvent) GetComponent<Animator>()->SetEnabled(false);
+    if (destroyObjectOnEvent) DestroyImmediate(gameObject());
   }
 };
 
@@ -294,6 +298,20 @@ TEST_F(AnimatorFixture, AHandlerThatDisablesTheAnimatorStopsTheRestOfTheStep) {
   probe->disableAnimatorOnEvent = true;
   world.engine().StepWith(1.0 / 3);  // three passes in one step
   EXPECT_EQ(probe->heard.size(), 1u);
+}
+
+TEST_F(AnimatorFixture, AHandlerMayDestroyTheAnimatorsObjectAtOnce) {
+  AnimatorControllerDef def("Burst");
+  auto& layer = def.Layer("Base");
+  layer.State("Burst", Turn("Burst", "chest", 0, 0.1f)).Event(0.5f, "Fire");
+  animator->SetController(AnimatorController::Create(def));
+  int heard = 0;
+  probe->heardCount = &heard;
+  probe->destroyObjectOnEvent = true;
+  world.engine().StepWith(1.0 / 3);  // three passes in one step; the first destroys everything
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(world.scene().Find("Body"), nullptr);
+  world.Step();
 }
 
 TEST_F(AnimatorFixture, UnknownOrMistypedParametersWarnOncePerName) {
