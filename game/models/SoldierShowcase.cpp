@@ -248,9 +248,9 @@ class SoldierDirector final : public Behaviour {
       // Knocked back, away from the shot that killed it.
       _body->FallAsRagdoll(_body->transform()->forward() * -6.0f);
       Destroy(_body->mainCollider);
-      co_await WaitSeconds{0.35f};
+      co_await WaitSeconds{0.6f};
       if (round == 0) Screenshots::Capture("soldiers_fall");
-      co_await WaitSeconds{1.6f};
+      co_await WaitSeconds{1.35f};
       if (round == 0) Screenshots::Capture("soldiers_ragdoll");
       co_await WaitSeconds{1.5f};
       Destroy(_body->gameObject());
