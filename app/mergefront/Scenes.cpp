@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/mergefront/DemoScene.h"
+#include "game/models/SoldierShowcase.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -13,6 +14,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
       {"showcase", &game::BuildShowcase},
+      {"soldiers", &game::BuildSoldierShowcase},
   };
   return scenes;
 }
