@@ -21,7 +21,6 @@ void Transform::MarkDirty() {
   hasChanged = true;
   if (_dirty) return;
   _dirty = true;
-  OnTransformChanged();
   for (Transform* c : _children) c->MarkDirty();
 }
 

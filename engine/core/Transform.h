@@ -85,9 +85,8 @@ class Transform : public Component {
   static uint64_t hierarchyEpoch();
 
  protected:
-  // The UI's rectangle transform re-lays out when its parent's rectangle changes.
+  // The UI's rectangle transform re-lays out when its parent or sibling place changes.
   virtual void OnTransformParentChanged() {}
-  virtual void OnTransformChanged() {}
 
  private:
   friend class GameObject;
