@@ -144,6 +144,7 @@ void Engine::StepWith(double seconds) {
   scene.RunStarts();
   FixedSteps(t.deltaTime);
   scene.RunStarts();
+  ForSubsystems([](Subsystem& s) { s.OnBeforeUpdate(); });
   scene.RunUpdates();
   _routines.Step(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
   ForSubsystems([](Subsystem& s) { s.OnAnimate(); });

@@ -4,7 +4,7 @@
 // One frame:
 //   1. input      queued events become this frame's state
 //   2. fixed      FixedUpdate and the services' fixed steps (physics), 1/60 s from an accumulator
-//   3. update     Start for behaviours not yet started, then Update in execution order
+//   3. update     Start for behaviours not yet started, the UI's events, then Update in execution order
 //   4. routines   resume those whose wait is over
 //   5. animation  services' animate step
 //   6. late       LateUpdate; then the tween step; then the rig step
@@ -35,6 +35,9 @@ class Subsystem {
   virtual void OnPollEvents() {}
   // Once per fixed step, after the behaviours' FixedUpdate.
   virtual void OnFixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  // After the behaviours' Start, before their Update: the UI's event step, so a click is seen by
+  // this frame's updates and routines.
+  virtual void OnBeforeUpdate() {}
   virtual void OnAnimate() {}
   // After LateUpdate: tweens.
   virtual void OnLateStep() {}

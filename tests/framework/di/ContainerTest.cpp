@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "framework/di/CameraHandler.h"
+#include "framework/di/InjectCameraInCanvas.h"
 #include "tests/framework/di/DiTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -445,3 +446,20 @@ TEST_F(DiTest, CameraHandlerHoldsItsObjectsCameraAndIsAScenesingleton) {
 }
 
 }  // namespace
+
+TEST_F(DiTest, InjectCameraInCanvasHandsTheSceneCameraToItsCanvas) {
+  engine::Camera* camera;
+  engine::ui::Canvas* canvas;
+  {
+    engine::ConstructionScope building(scene);
+    MakeSystem<>(scene);
+    engine::GameObject* go = scene.CreateGameObject("camera");
+    camera = go->AddComponent<engine::Camera>();
+    go->AddComponent<CameraHandler>();
+    engine::GameObject* ui = scene.CreateGameObject("ui");
+    canvas = ui->AddComponent<engine::ui::Canvas>();
+    canvas->SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    ui->AddComponent<InjectCameraInCanvas>();
+  }
+  EXPECT_EQ(canvas->worldCamera(), camera);
+}

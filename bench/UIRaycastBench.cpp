@@ -1,0 +1,80 @@
+// The UI raycast over a screen of 200 elements: what a tap costs the event system, and what a
+// per-frame "is the pointer over the UI" query costs the settings menu.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UISystem.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+// 20 panels of 10 overlapping images each, in a grid over the whole canvas.
+void BuildScreen(mftest::TestWorld& world) {
+  Canvas* canvas = UIFactory::CreateCanvas(world.scene(), "Canvas");
+  for (int p = 0; p < 20; ++p) {
+    Vector2 at{-405.0f + 270.0f * static_cast<float>(p % 4), -768.0f + 384.0f * static_cast<float>(p / 4)};
+    RectTransform* panel = UIFactory::CreateElement("panel", canvas->transform(), at, {260, 370});
+    for (int i = 0; i < 10; ++i)
+      UIFactory::CreateImage("item", panel, {static_cast<float>(i * 8 - 40), static_cast<float>(i * 12 - 60)}, {200, 200});
+  }
+}
+
+void BM_UIRaycastAll200(benchmark::State& state) {
+  mftest::TestWorld world;
+  BuildScreen(world);
+  world.Step();
+  EventSystem* es = EventSystem::current();
+  PointerEventData e;
+  std::vector<RaycastResult> hits;
+  float x = 0;
+  double total = 0;
+  for (auto _ : state) {
+    e.position = {20.0f + x, 480.0f};
+    x = x >= 500 ? 0 : x + 1;
+    es->RaycastAll(e, hits);
+    total += static_cast<double>(hits.size());
+    benchmark::DoNotOptimize(hits.data());
+  }
+  state.counters["hitsPerCast"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UIRaycastAll200);
+
+// The first raycast after the hierarchy changed walks the scene again.
+void BM_UIRaycastAfterHierarchyChange200(benchmark::State& state) {
+  mftest::TestWorld world;
+  BuildScreen(world);
+  world.Step();
+  EventSystem* es = EventSystem::current();
+  PointerEventData e;
+  e.position = {200, 480};
+  std::vector<RaycastResult> hits;
+  for (auto _ : state) {
+    UISystem::MarkHierarchyChanged();
+    es->RaycastAll(e, hits);
+    benchmark::DoNotOptimize(hits.data());
+  }
+}
+BENCHMARK(BM_UIRaycastAfterHierarchyChange200);
+
+void BM_UIBuildDrawLists200(benchmark::State& state) {
+  mftest::TestWorld world;
+  BuildScreen(world);
+  world.Step();
+  UISystem& ui = world.engine().Get<UISystem>();
+  std::vector<DrawList2D> lists;
+  for (auto _ : state) {
+    lists.clear();
+    ui.BuildDrawLists(lists);
+    benchmark::DoNotOptimize(lists.data());
+  }
+}
+BENCHMARK(BM_UIBuildDrawLists200);
+
+}  // namespace

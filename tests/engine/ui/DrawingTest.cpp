@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SpriteSet.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UISystem.h"
+#include "tests/engine/ui/SoftRaster.h"
+#include "tests/engine/ui/UITestScene.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+const Color kBackground{0.2f, 0.3f, 0.4f, 1.0f};
+
+mftest::SoftRaster Render() {
+  mftest::SoftRaster raster(540, 960, kBackground);
+  std::vector<DrawList2D> lists;
+  Engine::Current().Get<UISystem>().BuildDrawLists(lists);
+  for (const auto& l : lists) raster.Draw(l);
+  // MF_UI_PNG=/some/file.png writes what the test drew, to look at.
+  if (const char* path = std::getenv("MF_UI_PNG")) raster.WritePng(path);
+  return raster;
+}
+
+bool Near(Color a, Color b, float eps = 0.02f) {
+  return std::fabs(a.r - b.r) < eps && std::fabs(a.g - b.g) < eps && std::fabs(a.b - b.b) < eps;
+}
+
+}  // namespace
+
+TEST(UIDrawing, ImagesFillsGroupsAndOrderOnScreen) {
+  mftest::UITestScene ui;
+  ui.ImageAtPixels("red", {20, 20, 100, 100})->SetColor(Color::red());
+  ui.ImageAtPixels("blue", {70, 70, 100, 100})->SetColor(Color::blue());  // later: over the red
+
+  auto* bar = ui.ImageAtPixels("bar", {200, 20, 200, 40});
+  bar->SetColor(Color::green());
+  bar->SetType(ui::Image::Type::Filled);
+  bar->SetFillMethod(ui::Image::FillMethod::Horizontal);
+  bar->SetFillOrigin(ui::Image::Right);
+  bar->SetFillAmount(0.25f);
+
+  auto* pie = ui.ImageAtPixels("pie", {200, 100, 100, 100});
+  pie->SetColor(Color::yellow());
+  pie->SetType(ui::Image::Type::Filled);
+  pie->SetFillMethod(ui::Image::FillMethod::Radial360);
+  pie->SetFillOrigin(ui::Image::Origin360Bottom);
+  pie->SetFillAmount(0.25f);  // clockwise from the bottom: the lower-left quarter
+
+  RectTransform* hidden = UIFactory::CreateElement("hidden", ui.root(), {}, {1080, 1920});
+  hidden->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+  ui.ImageAtPixels("ghost", {400, 400, 100, 100}, hidden)->SetColor(Color::black());
+
+  mftest::SoftRaster r = Render();
+  EXPECT_TRUE(Near(r.At(30, 30), Color::red()));
+  EXPECT_TRUE(Near(r.At(100, 100), Color::blue()));
+  EXPECT_TRUE(Near(r.At(390, 40), Color::green()));
+  EXPECT_TRUE(Near(r.At(300, 40), kBackground)) << "the fill runs from the right edge";
+  EXPECT_TRUE(Near(r.At(220, 120), Color::yellow()));
+  EXPECT_TRUE(Near(r.At(280, 180), kBackground));
+  EXPECT_TRUE(Near(r.At(280, 120), kBackground));
+  EXPECT_TRUE(Near(r.At(450, 450), kBackground)) << "a group at alpha 0 draws nothing";
+
+  pie->SetFillClockwise(false);  // counter-clockwise: the lower-right quarter
+  mftest::SoftRaster r2 = Render();
+  EXPECT_TRUE(Near(r2.At(280, 120), Color::yellow()));
+  EXPECT_TRUE(Near(r2.At(220, 120), kBackground));
+}
+
+TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
+  mftest::UITestScene ui;
+  ui.ImageAtPixels("panel", {20, 600, 500, 300})->SetColor(Color::white());
+  RichTextLabel* info = UIFactory::CreateLabel("info", ui.root(), {0, 500}, {900, 400},
+                                               "<sprite=0> 30\n<sprite=1> 100 ", 120, TextAnchor::MiddleLeft);
+  info->SetColor(Color::black());
+  Button* button = UIFactory::CreateButton("play", ui.root(), {0, -400}, {600, 200}, "PLAY", {0.2f, 0.7f, 0.3f, 1});
+  button->GetComponentInChildren<RichTextLabel>()->SetColor(Color::white());
+  button->GetComponentInChildren<RichTextLabel>()->SetShadowColor({0, 0, 0, 0.6f});
+
+  // A strip of every icon of the sprite set along the bottom.
+  for (int i = 0; i < Sprites::Count; ++i)
+    UIFactory::CreateImage("icon" + std::to_string(i), ui.root(), {-486.0f + 75.0f * static_cast<float>(i), -880},
+                           {70, 70}, Color::white(), Sprites::Get(i));
+
+  mftest::SoftRaster r = Render();
+  // Dark text pixels on the white panel, and the coloured icons beside them.
+  int dark = 0, coloured = 0;
+  for (int y = 600; y < 900; ++y)
+    for (int x = 20; x < 520; ++x) {
+      Color c = r.At(x, y);
+      if (c.r < 0.3f && c.g < 0.3f && c.b < 0.3f) ++dark;
+      if (c.r > 0.6f && c.g < 0.35f) ++coloured;  // the red heart
+    }
+  EXPECT_GT(dark, 500);
+  EXPECT_GT(coloured, 200);
+
+  Color before = r.At(170, 300);
+  ui.world.PointerDown({170, 300});
+  ui.world.Step();
+  Color pressed = Render().At(170, 300);
+  EXPECT_LT(pressed.g, before.g - 0.05f);
+  ui.world.PointerUp({170, 300});
+  ui.world.Step();
+  EXPECT_TRUE(Near(Render().At(170, 300), before));
+}
+
+TEST(SpriteSet, EveryIconIsDrawnAndNamed) {
+  const engine::Image* tex = TextureStore::Get(Sprites::texture());
+  ASSERT_NE(tex, nullptr);
+  for (int i = 0; i < Sprites::Count; ++i) {
+    const Sprite& s = Sprites::Get(i);
+    ASSERT_TRUE(s) << i;
+    int covered = 0, total = 0;
+    for (int y = static_cast<int>(s.uvMin.y * tex->height); y < static_cast<int>(s.uvMax.y * tex->height); ++y)
+      for (int x = static_cast<int>(s.uvMin.x * tex->width); x < static_cast<int>(s.uvMax.x * tex->width); ++x) {
+        ++total;
+        covered += tex->rgba[(static_cast<size_t>(y) * static_cast<size_t>(tex->width) + static_cast<size_t>(x)) * 4 + 3] > 128;
+      }
+    EXPECT_GT(covered, total / 10) << s.name;
+    EXPECT_LT(covered, total) << s.name << " leaves some of its cell clear, except the flat shapes";
+    EXPECT_EQ(Sprites::IndexOf(s.name), i);
+  }
+  EXPECT_EQ(Sprites::Get("coin"), Sprites::Get(4));
+  EXPECT_EQ(Sprites::Get(Sprites::Ammunition).name, "ammunition");
+  EXPECT_EQ(Sprites::Get(Sprites::HitPoints).name, "hit_points");
+  EXPECT_EQ(Sprites::Get(Sprites::Armor).name, "armor");
+  EXPECT_EQ(Sprites::Get(Sprites::Damage).name, "damage");
+  EXPECT_FALSE(Sprites::Get(99));
+  mftest::TestWorld world;
+  EXPECT_FALSE(Sprites::Get("no_such_icon"));
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "no_such_icon"), 1);
+}
+
+TEST(UIDrawing, CameraCanvasesProjectToTheScreenAndWorldCanvasesDrawInTheScene) {
+  mftest::TestWorld world;
+  GameObject* camGo = world.Create("cam");
+  Camera* cam = camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition({3, 4, -5});
+  camGo->transform()->SetEulerAngles({20, -15, 0});
+
+  Canvas* screen = UIFactory::CreateCanvas(world.scene(), "Screen", RenderMode::ScreenSpaceCamera, 3);
+  screen->SetWorldCamera(cam);
+  RectTransform* full = UIFactory::CreateImage("full", screen->transform(), {}, {100, 100})->rectTransform();
+  full->Stretch();
+
+  Canvas* inWorld = UIFactory::CreateCanvas(world.scene(), "World", RenderMode::WorldSpace);
+  inWorld->rectTransform()->SetSizeDelta({200, 100});
+  inWorld->rectTransform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+  inWorld->transform()->SetPosition({0, 1, 2});
+  UIFactory::CreateImage("plate", inWorld->transform(), {50, 0}, {100, 100});
+
+  std::vector<DrawList2D> lists;
+  world.engine().Get<UISystem>().BuildDrawLists(lists);
+  ASSERT_EQ(lists.size(), 2u);
+  const DrawList2D& w = lists[0];  // world canvases come first
+  EXPECT_TRUE(w.worldSpace);
+  Vector3 plateCentre = w.localToWorld.MultiplyPoint3x4({50, 0, 0});
+  EXPECT_NEAR(Vector3::Distance(plateCentre, {0.5f, 1, 2}), 0.0f, 1e-4f);
+  EXPECT_NEAR(w.vertices[0].position.x, 0, 1e-3f);  // canvas units: 50 - 50
+  EXPECT_NEAR(w.vertices[0].position.y, -50, 1e-3f);
+
+  const DrawList2D& s = lists[1];
+  EXPECT_FALSE(s.worldSpace);
+  EXPECT_LT(s.sortingOrder, 0) << "below every overlay";
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (const Vertex2D& v : s.vertices) {
+    minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+  }
+  EXPECT_NEAR(minX, 0, 0.05f);
+  EXPECT_NEAR(maxX, 540, 0.05f);
+  EXPECT_NEAR(minY, 0, 0.05f);
+  EXPECT_NEAR(maxY, 960, 0.05f);
+
+  // The camera canvas takes the pointer through its camera like an overlay would.
+  EXPECT_EQ(EventSystem::current()->RaycastAll({10, 950}).size(), 1u);
+}
