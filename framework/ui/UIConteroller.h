@@ -28,6 +28,9 @@ class UIConteroller : public Injected<UIConteroller> {
 
   EUIState defaultState = EUIState::Start;
 
+  // Whether any UI element that takes the pointer lies under the current pointer position.
+  static bool IsPointerOverUIObject();
+
   // The screens by state, in the order they were found.
   const std::vector<std::pair<EUIState, engine::Ref<UIState>>>& UIStates() const { return _uiStates; }
 
