@@ -7,9 +7,17 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
+namespace {
+uint64_t g_poseEpoch = 0;
+uint64_t g_hierarchyEpoch = 0;
+}  // namespace
+
+uint64_t Transform::poseEpoch() { return g_poseEpoch; }
+uint64_t Transform::hierarchyEpoch() { return g_hierarchyEpoch; }
 
 // Invariant: a dirty node has only dirty descendants, so marking can stop at the first dirty one.
 void Transform::MarkDirty() {
+  ++g_poseEpoch;
   hasChanged = true;
   if (_dirty) return;
   _dirty = true;
@@ -222,6 +230,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       _localScale = ws;
     }
   }
+  ++g_hierarchyEpoch;
   _dirty = false;  // force the walk below to reach every descendant
   MarkDirty();
   gameObject()->scene()->OnParentChanged(this, old);

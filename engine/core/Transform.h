@@ -2,6 +2,7 @@
 // Position, rotation and scale in a hierarchy. Children keep a sibling order (draw order for UI).
 // World values are cached and recomputed lazily after a change to the node or an ancestor.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,11 @@ class Transform : public Component {
 
   // Set on every change to this node or an ancestor; cleared by whoever watches it.
   bool hasChanged = true;
+
+  // Bumped by every pose change of any transform, and by every re-parenting, so a service that
+  // mirrors transforms (physics) can skip its scan of them when nothing moved. Never reset.
+  static uint64_t poseEpoch();
+  static uint64_t hierarchyEpoch();
 
  protected:
   // The UI's rectangle transform re-lays out when its parent's rectangle changes.

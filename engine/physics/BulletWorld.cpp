@@ -1,0 +1,867 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFriction = 0.6f;
+// Below these (m/s, rad/s) for two seconds a dynamic body goes to sleep.
+constexpr float kLinearSleep = 0.25f;
+constexpr float kAngularSleep = 0.25f;
+// Bullet shapes thinner than this (metres) are degenerate; a collider scaled to nothing keeps it.
+constexpr float kMinDimension = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+// Bullet's 6-DOF joint decomposes rotation into X, Y, Z angles; Y must stay off +-90 degrees.
+constexpr float kMaxSwing1 = 89.0f;
+
+bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0; }
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+float Volume(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::Box:
+      return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+    case ShapeKind::Sphere:
+      return 4.0f / 3.0f * Mathf::PI * s.radius * s.radius * s.radius;
+    case ShapeKind::Capsule: {
+      float length = (s.segmentB - s.segmentA).magnitude();
+      return Mathf::PI * s.radius * s.radius * length + 4.0f / 3.0f * Mathf::PI * s.radius * s.radius * s.radius;
+    }
+  }
+  return 0.0f;
+}
+
+// Inertia per kilogram about the shape's centre, along the axes of its own frame.
+Vector3 UnitInertia(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      Vector3 h = s.halfExtents;
+      return {(h.y * h.y + h.z * h.z) / 3.0f, (h.x * h.x + h.z * h.z) / 3.0f, (h.x * h.x + h.y * h.y) / 3.0f};
+    }
+    case ShapeKind::Sphere: {
+      float i = 0.4f * s.radius * s.radius;
+      return {i, i, i};
+    }
+    case ShapeKind::Capsule: {
+      // A cylinder and a sphere split in two caps, each weighted by its share of the volume.
+      float r = s.radius, length = (s.segmentB - s.segmentA).magnitude();
+      float vc = Mathf::PI * r * r * length, vs = 4.0f / 3.0f * Mathf::PI * r * r * r;
+      float total = vc + vs;
+      if (total <= 0.0f) return {};
+      float fc = vc / total, fs = vs / total;
+      float axial = fc * r * r / 2.0f + fs * 0.4f * r * r;
+      float across = fc * (r * r / 4.0f + length * length / 12.0f) +
+                     fs * (0.4f * r * r + length * length / 4.0f + 3.0f * length * r / 8.0f);
+      Vector3 i{across, across, across};
+      i[s.capsuleAxis] = axial;
+      return i;
+    }
+  }
+  return {};
+}
+
+Quaternion HingeFrame(Vector3 axis) {
+  // Bullet's hinge turns about the frame's z axis.
+  Vector3 z = axis.normalized();
+  if (z.sqrMagnitude() == 0.0f) z = Vector3::right();
+  return Quaternion::LookRotation(z, std::fabs(z.y) < 0.99f ? Vector3::up() : Vector3::right());
+}
+
+Quaternion TwistSwingFrame(Vector3 twist, Vector3 swing) {
+  // x along the twist axis, y along the swing axis made square to it.
+  Vector3 x = twist.normalized();
+  if (x.sqrMagnitude() == 0.0f) x = Vector3::right();
+  Vector3 y = swing - x * Vector3::Dot(x, swing);
+  if (y.sqrMagnitude() < 1e-8f) y = Vector3::Cross(Vector3::forward(), x);
+  if (y.sqrMagnitude() < 1e-8f) y = Vector3::Cross(Vector3::up(), x);
+  y = y.normalized();
+  return Quaternion::LookRotation(Vector3::Cross(x, y), y);
+}
+
+btTransform Shift(Vector3 com, const btTransform& frame) {
+  return btTransform(btQuaternion::getIdentity(), ToBt(-com)) * frame;
+}
+
+}  // namespace
+
+bool IsGoingAway(const Component* c) {
+  if (c->IsDestroyRequested()) return true;
+  for (const Transform* t = c->transform(); t; t = t->parent())
+    if (t->gameObject()->IsDestroyRequested()) return true;
+  return false;
+}
+
+// ---- the world ------------------------------------------------------------------------------
+
+BulletWorld::BulletWorld() { MakeWorld(); }
+
+BulletWorld::~BulletWorld() {
+  Clear();
+  DestroyWorld();
+}
+
+void BulletWorld::MakeWorld() {
+  _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                     _configuration.get());
+  _world->setGravity(ToBt(_gravity));
+  // Static colliders are re-boxed by hand when they move; Bullet need not re-box them each step.
+  _world->setForceUpdateAllAabbs(false);
+}
+
+void BulletWorld::DestroyWorld() {
+  _world.reset();
+  _solver.reset();
+  _broadphase.reset();
+  _dispatcher.reset();
+  _configuration.reset();
+}
+
+void BulletWorld::Reset() {
+  Clear();
+  // A new Bullet world, so that the next scene replays from the same start every time.
+  DestroyWorld();
+  MakeWorld();
+}
+
+void BulletWorld::Clear() {
+  for (auto& j : _joints)
+    if (j.serial) {
+      if (j.constraint) _world->removeConstraint(j.constraint.get());
+      if (Joint* joint = j.ref.get()) joint->_handle = {};
+    }
+  for (auto& c : _colliders)
+    if (c.serial) {
+      if (c.object) _world->removeCollisionObject(c.object.get());
+      if (Collider* collider = c.ref.get()) collider->_handle = {};
+    }
+  for (auto& b : _bodies)
+    if (b.serial) {
+      _world->removeRigidBody(b.body.get());
+      if (Rigidbody* rb = b.ref.get()) rb->_handle = {};
+    }
+  // Constraints before bodies, bodies before the shapes they hold.
+  _joints.clear();
+  _bodies.clear();
+  _colliders.clear();
+  _freeColliders.clear();
+  _freeBodies.clear();
+  _freeJoints.clear();
+  _writeOrder.clear();
+  _attachDirty = _scanDirty = _jointsDirty = false;
+}
+
+void BulletWorld::SetGravity(Vector3 gravity) {
+  _gravity = gravity;
+  _world->setGravity(ToBt(gravity));
+  // Bullet hands the world's gravity only to awake bodies; every body gets it here.
+  for (auto& b : _bodies)
+    if (b.serial) {
+      ApplySettings(b);
+      if (!b.rb->_isKinematic) b.body->activate(true);
+    }
+}
+
+int BulletWorld::colliderCount() const {
+  return static_cast<int>(std::count_if(_colliders.begin(), _colliders.end(), [](const auto& s) { return s.serial != 0; }));
+}
+
+int BulletWorld::bodyCount() const {
+  return static_cast<int>(std::count_if(_bodies.begin(), _bodies.end(), [](const auto& s) { return s.serial != 0; }));
+}
+
+int BulletWorld::connectedJointCount() const {
+  return static_cast<int>(std::count_if(_joints.begin(), _joints.end(), [](const auto& s) { return s.constraint != nullptr; }));
+}
+
+// ---- slots ----------------------------------------------------------------------------------
+
+template <class Slot>
+uint32_t BulletWorld::Allocate(std::vector<Slot>& list, std::vector<uint32_t>& freeList) {
+  uint32_t index;
+  if (!freeList.empty()) {
+    index = freeList.back();
+    freeList.pop_back();
+  } else {
+    index = static_cast<uint32_t>(list.size());
+    list.emplace_back();
+  }
+  list[index] = Slot{};
+  list[index].serial = ++_nextSerial;
+  return index;
+}
+
+BulletWorld::ColliderSlot* BulletWorld::FindCollider(const PhysicsHandle& h) {
+  if (!h.valid() || h.index >= _colliders.size() || _colliders[h.index].serial != h.serial) return nullptr;
+  return &_colliders[h.index];
+}
+
+BulletWorld::BodySlot* BulletWorld::FindBody(const PhysicsHandle& h) {
+  if (!h.valid() || h.index >= _bodies.size() || _bodies[h.index].serial != h.serial) return nullptr;
+  return &_bodies[h.index];
+}
+
+const BulletWorld::BodySlot* BulletWorld::FindBody(const PhysicsHandle& h) const {
+  return const_cast<BulletWorld*>(this)->FindBody(h);
+}
+
+BulletWorld::JointSlot* BulletWorld::FindJoint(const PhysicsHandle& h) {
+  if (!h.valid() || h.index >= _joints.size() || _joints[h.index].serial != h.serial) return nullptr;
+  return &_joints[h.index];
+}
+
+// ---- colliders ------------------------------------------------------------------------------
+
+void BulletWorld::AddCollider(Collider& c) {
+  if (FindCollider(c._handle)) return;
+  uint32_t index = Allocate(_colliders, _freeColliders);
+  ColliderSlot& s = _colliders[index];
+  s.collider = &c;
+  s.ref = &c;
+  s.order = c.GetInstanceID();
+  c._handle = {index, s.serial};
+  // Attached at the next sync point: the body it belongs to may be waking right after it.
+  _attachDirty = true;
+}
+
+void BulletWorld::RemoveCollider(Collider& c) {
+  if (FindCollider(c._handle)) FreeCollider(c._handle.index);
+  c._handle = {};
+}
+
+void BulletWorld::FreeCollider(uint32_t index) {
+  Detach(index);
+  ColliderSlot& s = _colliders[index];
+  if (s.collider) s.collider->_handle = {};
+  s = ColliderSlot{};
+  _freeColliders.push_back(index);
+}
+
+void BulletWorld::ColliderChanged(Collider& c) {
+  ColliderSlot* s = FindCollider(c._handle);
+  if (!s) return;
+  s->shapeDirty = true;
+  s->syncedValid = false;
+  _scanDirty = true;
+}
+
+int BulletWorld::DesiredBody(const Collider& c) {
+  Rigidbody* rb = c.attachedRigidbody();
+  return rb && FindBody(rb->_handle) ? static_cast<int>(rb->_handle.index) : -1;
+}
+
+void BulletWorld::Attach(uint32_t index, int body) {
+  ColliderSlot& s = _colliders[index];
+  s.attached = true;
+  s.body = body;
+  if (body >= 0) {
+    BodySlot& b = _bodies[static_cast<size_t>(body)];
+    auto at = std::upper_bound(b.colliders.begin(), b.colliders.end(), index,
+                               [&](uint32_t a, uint32_t e) { return _colliders[a].order < _colliders[e].order; });
+    b.colliders.insert(at, index);
+    b.compoundDirty = true;
+  } else {
+    UpdateGeometry(s, true);
+    BuildShape(s);
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.btShape.get());
+    s.object->setFriction(kFriction);
+    s.object->setUserIndex(static_cast<int>(index));
+    s.object->setUserIndex2(kStaticObject);
+    s.object->setWorldTransform(ToBt(s.shape.center, s.shape.rotation));
+    _world->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  _scanDirty = true;
+}
+
+void BulletWorld::Detach(uint32_t index) {
+  ColliderSlot& s = _colliders[index];
+  if (!s.attached) return;
+  if (s.body >= 0) {
+    BodySlot& b = _bodies[static_cast<size_t>(s.body)];
+    std::erase(b.colliders, index);
+    // The compound must let go of the shape now: it may be freed before the next sync.
+    if (s.btShape) b.compound->removeChildShape(s.btShape.get());
+    b.compoundDirty = true;
+  } else if (s.object) {
+    _world->removeCollisionObject(s.object.get());
+    s.object.reset();
+  }
+  s.attached = false;
+  s.body = -1;
+  _scanDirty = true;
+}
+
+bool BulletWorld::UpdateGeometry(ColliderSlot& s, bool checkScale) {
+  const Transform* t = s.collider->transform();
+  const Matrix4x4& m = t->localToWorldMatrix();
+  s.synced = m;
+  s.syncedValid = true;
+  if (checkScale) {
+    Vector3 scale = Abs(t->lossyScale());
+    if (!(scale == s.scale)) {
+      s.scale = scale;
+      s.shapeDirty = true;
+    }
+  }
+  s.shape = s.collider->MakeWorldShape(m.MultiplyPoint3x4(s.collider->_center), t->rotation(), s.scale);
+  return s.shapeDirty;
+}
+
+void BulletWorld::BuildShape(ColliderSlot& s) {
+  const WorldShape& w = s.shape;
+  switch (w.kind) {
+    case ShapeKind::Box: {
+      Vector3 h = Vector3::Max(w.halfExtents, {kMinDimension, kMinDimension, kMinDimension});
+      auto box = std::make_unique<btBoxShape>(ToBt(h));
+      // The margin lies inside the box; it must not be thicker than the box is.
+      box->setMargin(std::min(kBoxMargin, 0.25f * std::min({h.x, h.y, h.z})));
+      s.btShape = std::move(box);
+      break;
+    }
+    case ShapeKind::Sphere:
+      s.btShape = std::make_unique<btSphereShape>(std::max(kMinDimension, w.radius));
+      break;
+    case ShapeKind::Capsule: {
+      float r = std::max(kMinDimension, w.radius);
+      float length = (w.segmentB - w.segmentA).magnitude();
+      if (w.capsuleAxis == 0) {
+        s.btShape = std::make_unique<btCapsuleShapeX>(r, length);
+      } else if (w.capsuleAxis == 2) {
+        s.btShape = std::make_unique<btCapsuleShapeZ>(r, length);
+      } else {
+        s.btShape = std::make_unique<btCapsuleShape>(r, length);
+      }
+      break;
+    }
+  }
+  s.shapeDirty = false;
+}
+
+void BulletWorld::RebuildStatic(ColliderSlot& s) {
+  // A new shape on an object in the world: out and in again, so no pair keeps the old one.
+  _world->removeCollisionObject(s.object.get());
+  BuildShape(s);
+  s.object->setCollisionShape(s.btShape.get());
+  s.object->setWorldTransform(ToBt(s.shape.center, s.shape.rotation));
+  _world->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
+// ---- bodies ---------------------------------------------------------------------------------
+
+void BulletWorld::AddBody(Rigidbody& rb) {
+  if (FindBody(rb._handle)) return;
+  uint32_t index = Allocate(_bodies, _freeBodies);
+  BodySlot& b = _bodies[index];
+  b.rb = &rb;
+  b.ref = &rb;
+  b.compound = std::make_unique<btCompoundShape>(false);
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.compound.get(), btVector3(0, 0, 0));
+  info.m_friction = kFriction;
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserIndex(static_cast<int>(index));
+  b.body->setUserIndex2(kBodyObject);
+  Transform* t = rb.transform();
+  b.body->setWorldTransform(ToBt(t->position(), t->rotation()));
+  b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+  rb._handle = {index, b.serial};
+  Vector3 v = rb._velocity, w = rb._angularVelocity;
+  ApplyKind(index);
+  if (!rb._isKinematic) {
+    // A body that comes (back) into the world keeps the velocities it was given or left with.
+    b.body->setLinearVelocity(ToBt(v));
+    b.body->setAngularVelocity(ToBt(w * Mathf::Deg2Rad));
+  }
+  _attachDirty = true;
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rb) {
+  if (FindBody(rb._handle)) FreeBody(rb._handle.index);
+  rb._handle = {};
+}
+
+void BulletWorld::FreeBody(uint32_t index) {
+  BodySlot& b = _bodies[index];
+  if (!b.rb->_isKinematic) {
+    b.rb->_velocity = FromBt(b.body->getLinearVelocity());
+    b.rb->_angularVelocity = FromBt(b.body->getAngularVelocity()) * Mathf::Rad2Deg;
+  }
+  DropJointsOf(static_cast<int>(index));
+  for (uint32_t c : b.colliders) {
+    _colliders[c].attached = false;
+    _colliders[c].body = -1;
+  }
+  _world->removeRigidBody(b.body.get());
+  b.rb->_handle = {};
+  b = BodySlot{};
+  _freeBodies.push_back(index);
+  _attachDirty = true;
+}
+
+void BulletWorld::BodyKindChanged(Rigidbody& rb) {
+  if (FindBody(rb._handle)) ApplyKind(rb._handle.index);
+}
+
+void BulletWorld::BodySettingsChanged(Rigidbody& rb) {
+  BodySlot* b = FindBody(rb._handle);
+  if (!b) return;
+  ApplySettings(*b);
+  if (!rb._isKinematic) {
+    b->body->setMassProps(rb._mass, ToBt(b->inertiaPerKg * rb._mass));
+    b->body->updateInertiaTensor();
+    b->body->activate(true);
+  }
+}
+
+btRigidBody* BulletWorld::BodyOf(const Rigidbody& rb) {
+  BodySlot* b = FindBody(rb._handle);
+  return b ? b->body.get() : nullptr;
+}
+
+Vector3 BulletWorld::CenterOfMass(const Rigidbody& rb) const {
+  const BodySlot* b = FindBody(rb._handle);
+  return b ? b->com : Vector3{};
+}
+
+btTransform BulletWorld::BodyPose(const BodySlot& b) const {
+  const Transform* t = b.rb->transform();
+  Quaternion r = t->rotation();
+  return ToBt(t->position() + r * b.com, r);
+}
+
+void BulletWorld::ApplySettings(BodySlot& b) {
+  const Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  if (rb._useGravity) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(ToBt(_gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  // Velocity decays by e^-drag a second; Bullet keeps (1 - d) of it a second.
+  body.setDamping(1.0f - std::exp(-std::max(0.0f, rb._drag)), 1.0f - std::exp(-std::max(0.0f, rb._angularDrag)));
+  using C = RigidbodyConstraints;
+  auto free = [&](C flag) { return HasAny(rb._constraints, flag) ? 0.0f : 1.0f; };
+  btVector3 linear(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ));
+  btVector3 angular(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ));
+  body.setLinearFactor(linear);
+  body.setAngularFactor(angular);
+  // Bullet integrates the velocity it has whatever the factors; a frozen axis must hold none.
+  body.setLinearVelocity(body.getLinearVelocity() * linear);
+  body.setAngularVelocity(body.getAngularVelocity() * angular);
+  body.setSleepingThresholds(kLinearSleep, kAngularSleep);
+}
+
+void BulletWorld::ApplyKind(uint32_t index) {
+  // A body switched in place keeps its broad-phase filter (a kinematic one misses static
+  // colliders) and its zero gravity: it leaves the world, changes, and comes back.
+  BodySlot& b = _bodies[index];
+  btRigidBody& body = *b.body;
+  DropJointsOf(static_cast<int>(index));
+  if (body.isInWorld()) _world->removeRigidBody(&body);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  if (b.rb->_isKinematic) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(b.rb->_mass, ToBt(b.inertiaPerKg * b.rb->_mass));
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+  }
+  body.updateInertiaTensor();
+  b.rb->_velocity = {};
+  b.rb->_angularVelocity = {};
+  // Back where the transform is, with no velocity left over from the motion before.
+  btTransform pose = BodyPose(b);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  _world->addRigidBody(&body);
+  ApplySettings(b);
+  body.activate(true);
+  _jointsDirty = true;
+}
+
+bool BulletWorld::ChildPlacementChanged(const BodySlot& b) const {
+  const Transform* t = b.rb->transform();
+  Quaternion inv = Quaternion::Inverse(t->rotation());
+  Vector3 p = t->position();
+  for (uint32_t i : b.colliders) {
+    const ColliderSlot& s = _colliders[i];
+    Vector3 rel = inv * (s.shape.center - p);
+    Quaternion rot = inv * s.shape.rotation;
+    if ((rel - s.relPos).sqrMagnitude() > 1e-10f || std::fabs(std::fabs(Quaternion::Dot(rot, s.relRot)) - 1.0f) > 1e-6f)
+      return true;
+  }
+  return false;
+}
+
+void BulletWorld::RebuildCompound(uint32_t index) {
+  BodySlot& b = _bodies[index];
+  b.compoundDirty = false;
+  Transform* t = b.rb->transform();
+  b.synced = t->localToWorldMatrix();
+  b.syncedValid = true;
+  Quaternion inv = Quaternion::Inverse(t->rotation());
+  Vector3 p = t->position();
+
+  for (int i = b.compound->getNumChildShapes() - 1; i >= 0; --i) b.compound->removeChildShapeByIndex(i);
+
+  float total = 0.0f;
+  Vector3 weighted;
+  for (uint32_t i : b.colliders) {
+    ColliderSlot& s = _colliders[i];
+    UpdateGeometry(s, true);
+    if (s.shapeDirty || !s.btShape) BuildShape(s);
+    s.relPos = inv * (s.shape.center - p);
+    s.relRot = (inv * s.shape.rotation).normalized();
+    float v = Volume(s.shape);
+    total += v;
+    weighted += s.relPos * v;
+  }
+  Vector3 com = total > 0.0f ? weighted / total : Vector3{};
+
+  // Inertia about the centre of mass along the body's axes: each shape's own, turned into the
+  // body's frame, plus its offset (parallel axes). Products of inertia are dropped; for the
+  // usual body of one shape, or of shapes square to it, there are none.
+  Vector3 inertia;
+  if (total > 0.0f) {
+    for (uint32_t i : b.colliders) {
+      const ColliderSlot& s = _colliders[i];
+      float share = Volume(s.shape) / total;
+      Vector3 own = UnitInertia(s.shape);
+      Vector3 d = s.relPos - com;
+      for (int j = 0; j < 3; ++j) {
+        float sum = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+          Vector3 axis;
+          axis[k] = 1.0f;
+          float r = (s.relRot * axis)[j];
+          sum += r * r * own[k];
+        }
+        inertia[j] += share * (sum + d.sqrMagnitude() - d[j] * d[j]);
+      }
+    }
+  } else {
+    inertia = {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+  }
+  // A body with no extent (or one scaled down to nothing) still turns, if stiffly: Bullet goes
+  // wild on inertia near zero.
+  for (int j = 0; j < 3; ++j) inertia[j] = std::max(inertia[j], 1e-5f);
+
+  for (uint32_t i : b.colliders) {
+    ColliderSlot& s = _colliders[i];
+    b.compound->addChildShape(ToBt(s.relPos - com, s.relRot), s.btShape.get());
+  }
+  b.compound->recalculateLocalAabb();
+
+  b.com = com;
+  b.inertiaPerKg = inertia;
+  btRigidBody& body = *b.body;
+  btTransform pose = BodyPose(b);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  if (!b.rb->_isKinematic) {
+    body.setMassProps(b.rb->_mass, ToBt(inertia * b.rb->_mass));
+    body.updateInertiaTensor();
+    body.activate(true);
+  }
+  _world->updateSingleAabb(&body);
+  // Joint frames are held about the centre of mass and scaled with the body: they reconnect.
+  DropJointsOf(static_cast<int>(index));
+}
+
+// ---- sync -----------------------------------------------------------------------------------
+
+void BulletWorld::Sync() { EnsureSynced(true); }
+
+void BulletWorld::EnsureSynced(bool force) {
+  if (!force && !autoSync) return;
+  if (_attachDirty || _hierarchyEpoch != Transform::hierarchyEpoch()) RefreshAttachments();
+  if (_scanDirty || _poseEpoch != Transform::poseEpoch()) Scan();
+}
+
+void BulletWorld::RefreshAttachments() {
+  _attachDirty = false;
+  _hierarchyEpoch = Transform::hierarchyEpoch();
+  for (uint32_t i = 0; i < _colliders.size(); ++i) {
+    ColliderSlot& s = _colliders[i];
+    if (!s.serial) continue;
+    int want = DesiredBody(*s.collider);
+    if (s.attached && s.body == want) continue;
+    Detach(i);
+    Attach(i, want);
+  }
+  // Dynamic bodies write their world poses parents first, or a parent written after its child
+  // would carry the child off.
+  std::vector<std::pair<int, uint32_t>> depths;
+  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+    if (!_bodies[i].serial) continue;
+    int depth = 0;
+    for (const Transform* t = _bodies[i].rb->transform()->parent(); t; t = t->parent()) ++depth;
+    depths.emplace_back(depth, i);
+  }
+  std::sort(depths.begin(), depths.end());
+  _writeOrder.clear();
+  for (auto& [depth, i] : depths) _writeOrder.push_back(i);
+  _scanDirty = true;
+}
+
+void BulletWorld::Scan() {
+  _scanDirty = false;
+  _poseEpoch = Transform::poseEpoch();
+  for (auto& s : _colliders) {
+    if (!s.serial || !s.attached) continue;
+    if (s.syncedValid && !s.shapeDirty && SameMatrix(s.collider->transform()->localToWorldMatrix(), s.synced)) continue;
+    UpdateGeometry(s, true);
+    if (s.body < 0) {
+      if (s.shapeDirty) {
+        RebuildStatic(s);
+      } else {
+        s.object->setWorldTransform(ToBt(s.shape.center, s.shape.rotation));
+        _world->updateSingleAabb(s.object.get());
+      }
+    } else {
+      BodySlot& b = _bodies[static_cast<size_t>(s.body)];
+      if (s.shapeDirty) {
+        b.compoundDirty = true;
+      } else if (s.collider->gameObject() != b.rb->gameObject()) {
+        b.childMoved = true;
+      }
+    }
+  }
+  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial) continue;
+    if (b.childMoved && !b.compoundDirty) b.compoundDirty = ChildPlacementChanged(b);
+    b.childMoved = false;
+    if (b.compoundDirty) {
+      RebuildCompound(i);
+      continue;
+    }
+    const Matrix4x4& m = b.rb->transform()->localToWorldMatrix();
+    if (b.syncedValid && SameMatrix(m, b.synced)) continue;
+    b.synced = m;
+    b.syncedValid = true;
+    btTransform pose = BodyPose(b);
+    b.body->setWorldTransform(pose);
+    if (!b.rb->_isKinematic) {
+      // Someone set a dynamic body's transform: a teleport, which keeps its velocity.
+      b.body->setInterpolationWorldTransform(pose);
+      b.body->activate(true);
+    }
+    // A kinematic body keeps its last stepped pose as the interpolation pose: the step takes
+    // the velocity of its motion from the difference.
+    _world->updateSingleAabb(b.body.get());
+  }
+}
+
+// ---- stepping -------------------------------------------------------------------------------
+
+void BulletWorld::PurgeGoingAway() {
+  for (uint32_t i = 0; i < _joints.size(); ++i)
+    if (_joints[i].serial && IsGoingAway(_joints[i].joint)) FreeJoint(i);
+  for (uint32_t i = 0; i < _colliders.size(); ++i)
+    if (_colliders[i].serial && IsGoingAway(_colliders[i].collider)) FreeCollider(i);
+  for (uint32_t i = 0; i < _bodies.size(); ++i)
+    if (_bodies[i].serial && IsGoingAway(_bodies[i].rb)) FreeBody(i);
+}
+
+void BulletWorld::ApplyPendingMoves() {
+  for (auto& b : _bodies) {
+    if (!b.serial) continue;
+    Rigidbody& rb = *b.rb;
+    if (rb._movePosition) rb.transform()->SetPosition(*rb._movePosition);
+    if (rb._moveRotation) rb.transform()->SetRotation(*rb._moveRotation);
+    rb._movePosition.reset();
+    rb._moveRotation.reset();
+  }
+}
+
+void BulletWorld::Step(float dt) {
+  PurgeGoingAway();
+  ApplyPendingMoves();
+  EnsureSynced(true);
+  RefreshJoints();
+  if (_writeOrder.empty()) return;
+  // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
+  _world->stepSimulation(dt, 0, dt);
+  WriteBack();
+}
+
+void BulletWorld::WriteBack() {
+  std::vector<uint32_t> written;
+  for (uint32_t i : _writeOrder) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial || b.rb->_isKinematic) continue;
+    bool active = b.body->isActive();
+    // The step that put a body to sleep still moved it.
+    if (!active && !b.wasActive) continue;
+    b.wasActive = active;
+    const btTransform& w = b.body->getWorldTransform();
+    Quaternion r = FromBt(w.getRotation());
+    b.rb->transform()->SetPositionAndRotation(FromBt(w.getOrigin()) - r * b.com, r);
+    written.push_back(i);
+  }
+  // Matrices are read back only once every pose is written: a parent moves its children.
+  for (uint32_t i : written) {
+    BodySlot& b = _bodies[i];
+    b.synced = b.rb->transform()->localToWorldMatrix();
+    for (uint32_t c : b.colliders) UpdateGeometry(_colliders[c], false);
+    _world->updateSingleAabb(b.body.get());
+  }
+}
+
+// ---- joints ---------------------------------------------------------------------------------
+
+void BulletWorld::AddJoint(Joint& j) {
+  if (FindJoint(j._handle)) return;
+  uint32_t index = Allocate(_joints, _freeJoints);
+  JointSlot& s = _joints[index];
+  s.joint = &j;
+  s.ref = &j;
+  j._handle = {index, s.serial};
+  _jointsDirty = true;
+}
+
+void BulletWorld::RemoveJoint(Joint& j) {
+  if (FindJoint(j._handle)) FreeJoint(j._handle.index);
+  j._handle = {};
+}
+
+void BulletWorld::FreeJoint(uint32_t index) {
+  JointSlot& s = _joints[index];
+  DropConstraint(s);
+  if (s.joint) s.joint->_handle = {};
+  s = JointSlot{};
+  _freeJoints.push_back(index);
+}
+
+void BulletWorld::JointChanged(Joint& j, bool frameChanged) {
+  JointSlot* s = FindJoint(j._handle);
+  if (!s) return;
+  DropConstraint(*s);
+  if (frameChanged) s->framesSet = false;
+  _jointsDirty = true;
+}
+
+btTypedConstraint* BulletWorld::ConstraintOf(const Joint& j) {
+  JointSlot* s = FindJoint(j._handle);
+  return s ? s->constraint.get() : nullptr;
+}
+
+void BulletWorld::DropConstraint(JointSlot& s) {
+  if (!s.constraint) return;
+  _world->removeConstraint(s.constraint.get());
+  s.constraint.reset();
+  s.bodyA = s.bodyB = -1;
+  _jointsDirty = true;
+}
+
+void BulletWorld::DropJointsOf(int body) {
+  for (auto& s : _joints)
+    if (s.serial && s.constraint && (s.bodyA == body || s.bodyB == body)) DropConstraint(s);
+}
+
+void BulletWorld::RefreshJoints() {
+  if (!_jointsDirty) return;
+  _jointsDirty = false;
+  for (auto& s : _joints)
+    if (s.serial && !s.constraint) Connect(s);
+}
+
+void BulletWorld::Connect(JointSlot& s) {
+  Joint& j = *s.joint;
+  Rigidbody* own = j.GetComponent<Rigidbody>();
+  BodySlot* a = own ? FindBody(own->_handle) : nullptr;
+  if (!a) {
+    if (!s.warned) Log::Warning("The joint on '" + j.name() + "' has no Rigidbody on its object to hold; it holds nothing");
+    s.warned = true;
+    return;
+  }
+  BodySlot* b = nullptr;
+  Rigidbody* other = j._connectedBody.get();
+  if (j._connectedBody.life()) {
+    // Set, but destroyed, disabled or not yet awake: nothing to hold on to for now.
+    if (!other || !(b = FindBody(other->_handle))) return;
+    if (b == a) {
+      if (!s.warned) Log::Warning("The joint on '" + j.name() + "' is connected to its own body; it holds nothing");
+      s.warned = true;
+      return;
+    }
+  }
+
+  const Transform* ta = own->transform();
+  const Transform* tb = b ? other->transform() : nullptr;
+  if (!s.framesSet) {
+    Quaternion ra = ta->rotation();
+    s.posA = j._anchor;
+    s.rotA = j.kind() == JointKind::Hinge
+                 ? HingeFrame(j._axis)
+                 : TwistSwingFrame(j._axis, static_cast<const CharacterJoint&>(j).swingAxis());
+    Vector3 worldPos = ta->TransformPoint(s.posA);
+    Quaternion worldRot = ra * s.rotA;
+    if (b) {
+      if (j._autoConfigureConnectedAnchor) j._connectedAnchor = tb->InverseTransformPoint(worldPos);
+      s.posB = j._connectedAnchor;
+      s.rotB = (Quaternion::Inverse(tb->rotation()) * worldRot).normalized();
+    } else {
+      if (j._autoConfigureConnectedAnchor) {
+        s.posB = worldPos;
+        j._connectedAnchor = worldPos;
+      } else {
+        s.posB = j._connectedAnchor;
+      }
+      s.rotB = worldRot;
+    }
+    s.framesSet = true;
+  }
+
+  // Into each body's frame: scaled, then about its centre of mass.
+  btTransform frameA = Shift(a->com, ToBt(Vector3::Scale(s.posA, ta->lossyScale()), s.rotA));
+  btTransform frameB =
+      b ? Shift(b->com, ToBt(Vector3::Scale(s.posB, tb->lossyScale()), s.rotB)) : ToBt(s.posB, s.rotB);
+  btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+  if (j.kind() == JointKind::Hinge) {
+    const auto& h = static_cast<const HingeJoint&>(j);
+    auto hinge = std::make_unique<btHingeConstraint>(*a->body, bodyB, frameA, frameB);
+    if (h.useLimits()) hinge->setLimit(h.limits().min * Mathf::Deg2Rad, h.limits().max * Mathf::Deg2Rad);
+    s.constraint = std::move(hinge);
+  } else {
+    const auto& c = static_cast<const CharacterJoint&>(j);
+    auto dof = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, bodyB, frameA, frameB, RO_XYZ);
+    dof->setLinearLowerLimit(btVector3(0, 0, 0));
+    dof->setLinearUpperLimit(btVector3(0, 0, 0));
+    float low = std::min(c.lowTwistLimit(), c.highTwistLimit()), high = std::max(c.lowTwistLimit(), c.highTwistLimit());
+    float swing1 = std::min(std::fabs(c.swing1Limit()), kMaxSwing1), swing2 = std::fabs(c.swing2Limit());
+    dof->setAngularLowerLimit(btVector3(low, -swing1, -swing2) * Mathf::Deg2Rad);
+    dof->setAngularUpperLimit(btVector3(high, swing1, swing2) * Mathf::Deg2Rad);
+    s.constraint = std::move(dof);
+  }
+  _world->addConstraint(s.constraint.get(), !j._enableCollision);
+  s.bodyA = static_cast<int>(a - _bodies.data());
+  s.bodyB = b ? static_cast<int>(b - _bodies.data()) : -1;
+}
+
+}  // namespace engine

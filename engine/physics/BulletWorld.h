@@ -1,0 +1,195 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world. Only this folder's sources
+// include it, so Bullet's headers stay out of every public header.
+//
+// Entries live in slot lists (colliders, bodies, joints); a component keeps a PhysicsHandle to
+// its entry. Registration only records what changed; the Bullet objects are brought up to date
+// at the next sync point (a fixed step or a query), except removals and kinematic switches,
+// which happen at once. Bullet does the dynamics and the broad phase; the queries' exact tests
+// are our own (WorldShape), which are exact where Bullet's ray test against convex shapes is not.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class Joint;
+class Rigidbody;
+struct RaycastHit;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// A btCollisionObject's user index 2 says what its user index names: a collider or a body slot.
+enum BulletObjectKind : int { kStaticObject = 0, kBodyObject = 1 };
+
+// Asked to be destroyed, itself or through an ancestor: out of the world from that moment.
+bool IsGoingAway(const Component* c);
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  // From the components' OnEnable, OnDisable and setters.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void ColliderChanged(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void BodyKindChanged(Rigidbody& rb);
+  void BodySettingsChanged(Rigidbody& rb);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  void JointChanged(Joint& j, bool frameChanged);
+
+  // The Bullet body of a Rigidbody in this world; null otherwise.
+  btRigidBody* BodyOf(const Rigidbody& rb);
+  Vector3 CenterOfMass(const Rigidbody& rb) const;
+  // The constraint of a connected joint; null otherwise.
+  btTypedConstraint* ConstraintOf(const Joint& j);
+
+  void Step(float dt);
+  // Empties the world and starts a new Bullet world; the settings stay.
+  void Reset();
+  // Brings the world up to date with the transforms (queries call it when autoSync is on).
+  void Sync();
+
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, RaycastHit* hit);
+  void OverlapSphere(Vector3 center, float radius, LayerMask mask, std::vector<Ref<Collider>>& out);
+
+  Vector3 gravity() const { return _gravity; }
+  void SetGravity(Vector3 gravity);
+  bool autoSync = true;
+
+  int colliderCount() const;
+  int bodyCount() const;
+  int connectedJointCount() const;
+
+ private:
+  struct ColliderSlot {
+    uint64_t serial = 0;  // 0: free
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    int64_t order = 0;  // the collider's instance id: creation order, for stable results
+    WorldShape shape;   // as of the last sync
+    Matrix4x4 synced;   // the transform's matrix at the last sync
+    bool syncedValid = false;
+    Vector3 scale;      // world scale, signs dropped, the shape was built for
+    bool shapeDirty = true;
+    bool attached = false;
+    int body = -1;      // body slot, or -1: static
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders only
+    Vector3 relPos;     // in the body's frame (its object's pose without scale)
+    Quaternion relRot;
+  };
+
+  struct BodySlot {
+    uint64_t serial = 0;
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<uint32_t> colliders;  // in creation order of the colliders
+    Vector3 com;                      // centre of mass in the body's frame
+    Vector3 inertiaPerKg{1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+    Matrix4x4 synced;
+    bool syncedValid = false;
+    bool compoundDirty = true;
+    bool childMoved = false;
+    bool wasActive = true;
+  };
+
+  struct JointSlot {
+    uint64_t serial = 0;
+    Joint* joint = nullptr;
+    Ref<Joint> ref;
+    std::unique_ptr<btTypedConstraint> constraint;
+    int bodyA = -1, bodyB = -1;  // -1 for B: the fixed world
+    // The joint's frame in each object's local space, before its scale (B's in the world
+    // without a connected body), fixed when it first connects. The scale is applied at each
+    // connection, so a body that shrinks keeps its joints at its shrinking ends.
+    bool framesSet = false;
+    Vector3 posA, posB;
+    Quaternion rotA, rotB;
+    bool warned = false;
+  };
+
+  struct RayQuery;
+  struct SphereQuery;
+
+  void MakeWorld();
+  void DestroyWorld();
+  void Clear();
+
+  template <class Slot>
+  uint32_t Allocate(std::vector<Slot>& list, std::vector<uint32_t>& freeList);
+  BodySlot* FindBody(const PhysicsHandle& h);
+  const BodySlot* FindBody(const PhysicsHandle& h) const;
+  ColliderSlot* FindCollider(const PhysicsHandle& h);
+  JointSlot* FindJoint(const PhysicsHandle& h);
+
+  void EnsureSynced(bool force);
+  void RefreshAttachments();
+  int DesiredBody(const Collider& c);
+  void Attach(uint32_t index, int body);
+  void Detach(uint32_t index);
+  void FreeCollider(uint32_t index);
+  void FreeBody(uint32_t index);
+  void FreeJoint(uint32_t index);
+  void Scan();
+  bool UpdateGeometry(ColliderSlot& s, bool checkScale);
+  void BuildShape(ColliderSlot& s);
+  void RebuildStatic(ColliderSlot& s);
+  bool ChildPlacementChanged(const BodySlot& b) const;
+  void RebuildCompound(uint32_t index);
+  btTransform BodyPose(const BodySlot& b) const;
+  void ApplySettings(BodySlot& b);
+  void ApplyKind(uint32_t index);
+  void PurgeGoingAway();
+  void ApplyPendingMoves();
+  void WriteBack();
+  void RefreshJoints();
+  void Connect(JointSlot& s);
+  void DropConstraint(JointSlot& s);
+  void DropJointsOf(int body);
+  void TestObject(const btCollisionObject& obj, RayQuery& q);
+  void TestObject(const btCollisionObject& obj, SphereQuery& q);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> _world;
+
+  std::vector<ColliderSlot> _colliders;
+  std::vector<BodySlot> _bodies;
+  std::vector<JointSlot> _joints;
+  std::vector<uint32_t> _freeColliders, _freeBodies, _freeJoints;
+  std::vector<uint32_t> _writeOrder;  // bodies, parents before children
+  uint64_t _nextSerial = 0;
+  uint64_t _poseEpoch = ~0ull;
+  uint64_t _hierarchyEpoch = ~0ull;
+  bool _attachDirty = false;
+  bool _scanDirty = false;
+  bool _jointsDirty = false;
+  Vector3 _gravity{0.0f, -9.81f, 0.0f};
+};
+
+}  // namespace engine
