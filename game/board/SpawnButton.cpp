@@ -35,7 +35,7 @@ void SpawnButton::Update() {
 void SpawnButton::Click() {
   if (Tutorial::ThrowGun) return;
   Tutorial::RaiseHideTutorial();
-  if (!MoneySystem::IsPurchasable(price) || Table::busy || isClicked) return;
+  if (!MoneySystem::IsPurchasable(price) || game::Table::busy || isClicked) return;
   if (engine::AudioSource* s = _source.get(); s && SoundManager::IsSound()) s->Play();
   MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} - price);
   Index = alternatives.empty() ? index

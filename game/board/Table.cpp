@@ -25,6 +25,13 @@ namespace game {
 using Template::EUIState;
 using Template::UIConteroller;
 
+void Table::Declare(Template::Declarer<Table>& d) {
+  d.In<&Table::System>();
+  d.Get<&Table::_thrower>();
+  d.Get<&Table::_spawner>();
+  d.GetChild<&Table::spawnButton>();
+}
+
 float Table::CellStep(float size, int countX, int countY) {
   return size / (static_cast<float>(countX) * static_cast<float>(countY) * 0.5f);
 }

@@ -34,12 +34,7 @@ class SpawnButton;
 
 class Table : public Template::Injected<Table, Template::SingleMono> {
  public:
-  static void Declare(Template::Declarer<Table>& d) {
-    d.In<&Table::System>();
-    d.Get<&Table::_thrower>();
-    d.Get<&Table::_spawner>();
-    d.GetChild<&Table::spawnButton>();
-  }
+  static void Declare(Template::Declarer<Table>& d);
 
   // Layer 8 holds what the board's rays must not see (the pieces' items).
   static constexpr engine::LayerMask kDefaultMask{~(1u << 8)};

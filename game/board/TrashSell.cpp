@@ -13,6 +13,8 @@ namespace game {
 
 using Template::MoneySystem;
 
+void TrashSell::Declare(Template::Declarer<TrashSell>& d) { d.In<&TrashSell::table>(); }
+
 void TrashSell::Update() {
   if (!engine::Input::GetMouseButtonUp(0)) return;
   engine::ui::EventSystem* events = engine::ui::EventSystem::current();
@@ -22,7 +24,7 @@ void TrashSell::Update() {
     TrashSell* area = go ? go->GetComponent<TrashSell>() : nullptr;
     if (!area) continue;
     if (area != this) return;  // another sell area took this release
-    Table* board = table.get();
+    game::Table* board = table.get();
     MovingObject* piece = board ? board->currentmMovingObject.get() : nullptr;
     // Only a piece that is on the board: one already sold, or flying into a merge, has no cell
     // and would be paid for twice.

@@ -11,12 +11,13 @@ class Table;
 
 class TrashSell : public Template::Injected<TrashSell> {
  public:
-  static void Declare(Template::Declarer<TrashSell>& d) { d.In<&TrashSell::table>(); }
+  static void Declare(Template::Declarer<TrashSell>& d);
 
   static constexpr int kRefund = 50;
   int ExecutionOrder() const override { return 100; }
 
-  engine::Ref<Table> table;
+  // (Qualified: the base's Table() names this class's declarations.)
+  engine::Ref<game::Table> table;
 
   // Pieces sold in this level (for the bot's report and the tests).
   int Sold() const { return _sold; }
