@@ -129,7 +129,6 @@ void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
     auto* image = button->GetComponent<ui::Image>();
     image->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
     image->SetType(ui::Image::Type::Sliced);
-    button->transform()->SetParent(screen, false);
     auto* rect = static_cast<ui::RectTransform*>(button->transform());
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect->SetAnchoredPosition({x, 190});
