@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/mergefront/DemoScene.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/LevelScene.h"
 
 namespace app {
 namespace {
@@ -17,11 +19,8 @@ const std::vector<engine::SceneEntry>& Showcases() {
 
 }  // namespace
 
-void RegisterBuildList() {
-  // The framework's demo stands in as the first scene until the game has its own.
-  engine::SceneManager::SetBuildList({
-      {"demo", BuildDemoScene},
-  });
+void RegisterBuildList(std::shared_ptr<const game::GameData> data) {
+  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(std::move(data)));
 }
 
 const engine::SceneEntry* FindShowcase(std::string_view name) {
