@@ -5,6 +5,7 @@
 #include "app/mergefront/DemoScene.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
+#include "game/showcase/ShowcaseScene.h"
 
 namespace app {
 namespace {
@@ -13,6 +14,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
       {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
+      {"showcase", &game::BuildShowcase},
   };
   return scenes;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/mergefront/Scenes.h"
@@ -16,6 +17,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/backends/EglOffscreenBackend.h"
+#include "engine/render/backends/GlfwWindowBackend.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scenes/GameData.h"
 
@@ -26,6 +30,12 @@ bool HasDisplay() {
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
+
+// The portrait size of the window and of headless screenshots, in pixels.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// Headless screenshots are drawn multisampled: edges as smooth as a window's.
+constexpr int kScreenshotSamples = 4;
 
 bool Finished(const engine::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
@@ -66,6 +76,25 @@ int main(int argc, char** argv) {
     std::cout << "mergefront: no display found; running headless\n";
     o.headless = true;
   }
+
+  // A window where there is a display; else the offscreen renderer when screenshots are
+  // wanted (drawing only the frames that are kept), else nothing is drawn at all.
+  std::unique_ptr<engine::RenderBackend> backend;
+  bool drawOnDemand = false;
+  if (!o.headless) {
+    std::string why;
+    backend = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why);
+    if (!backend) {
+      std::cout << "mergefront: no window could be opened (" << why << "); running headless\n";
+      o.headless = true;
+    }
+  }
+  if (o.headless && !o.screenshotDir.empty()) {
+    std::string why;
+    backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
+    drawOnDemand = true;
+    if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+  }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
     // A headless run always ends: ten seconds of game time unless told otherwise.
     o.frames = 600;
@@ -76,6 +105,9 @@ int main(int argc, char** argv) {
   eo.seed = o.seed;
   engine::Engine engine(eo);
   if (o.reset) engine::Preferences::DeleteAll();
+  auto& render = engine.Get<engine::RenderSystem>();
+  render.SetBackend(std::move(backend));
+  render.SetDrawOnDemand(drawOnDemand);
   app::RegisterBuildList(data);
   if (o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
     std::cerr << "mergefront: there is no build index " << o.level << "; the build list has "

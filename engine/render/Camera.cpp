@@ -1,10 +1,38 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
+namespace {
+std::vector<Camera*>& Registry() {
+  static std::vector<Camera*> all;
+  return all;
+}
+}  // namespace
+
+const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+
+void Camera::OnEnable() {
+  if (Engine::Exists()) Engine::Current().Get<RenderSystem>();
+  Registry().push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Registry(), this); }
+
+bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& b) {
+  for (const Plane& p : planes) {
+    // The box corner farthest along the plane's normal; if even it is outside, all are.
+    float reach = std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y +
+                  std::fabs(p.normal.z) * b.extents.z;
+    if (p.GetDistanceToPoint(b.center) + reach < 0.0f) return false;
+  }
+  return true;
+}
 
 Camera* Camera::main() {
   if (!SceneManager::HasActiveScene()) return nullptr;

@@ -6,6 +6,7 @@
 // in front of the camera.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
@@ -53,6 +54,20 @@ class Camera : public Component {
 
   // The six frustum planes, normals pointing inwards: left, right, bottom, top, near, far.
   std::array<Plane, 6> CalculateFrustumPlanes() const;
+
+  // Every camera that is enabled and on an active object, in the order they became so.
+  static const std::vector<Camera*>& allCameras();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class GeometryUtility {
+ public:
+  // Whether an axis-aligned box meets the volume inside the planes (normals pointing inwards).
+  // Conservative at the corners: a box outside two planes at once but inside each alone passes.
+  static bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
 namespace engine {
 namespace {
 
@@ -72,7 +75,11 @@ void DrawList2D::AddRect(Rect r, Color color, TextureId texture, Vector2 uvMin, 
           uvMax, color, texture);
 }
 
-void Draw2DQueue::Submit(DrawList2D list) { Queue().push_back(std::move(list)); }
+void Draw2DQueue::Submit(DrawList2D list) {
+  // The render step draws (or, headless, drops) the lists; it must exist for that.
+  if (Engine::Exists()) Engine::Current().Get<RenderSystem>();
+  Queue().push_back(std::move(list));
+}
 std::vector<DrawList2D>& Draw2DQueue::Lists() { return Queue(); }
 void Draw2DQueue::Clear() { Queue().clear(); }
 

@@ -50,6 +50,7 @@ struct DrawList2D {
   bool worldSpace = false;
   Matrix4x4 localToWorld = Matrix4x4::Identity();  // world lists only
   int sortingOrder = 0;
+  int layer = 0;  // world lists: drawn by the cameras whose culling mask holds it
 
   void Clear();
   // Corners counter-clockwise from the bottom-left; uv from uvMin (bottom-left) to uvMax.

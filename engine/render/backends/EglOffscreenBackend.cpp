@@ -1,0 +1,191 @@
+#include "engine/render/backends/EglOffscreenBackend.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/backends/GlRenderer.h"
+
+namespace engine {
+namespace {
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  size_t n = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+
+std::string EglError(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+  return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<EglOffscreenBackend> EglOffscreenBackend::Create(int width, int height, int samples,
+                                                                 std::string* error) {
+  std::unique_ptr<EglOffscreenBackend> b(new EglOffscreenBackend());
+  std::string why;
+  if (!b->Init(width, height, samples, &why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return b;
+}
+
+bool EglOffscreenBackend::Init(int width, int height, int samples, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    *error = "the size must be positive";
+    return false;
+  }
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    *error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
+    return false;
+  }
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) {
+    *error = "eglGetPlatformDisplayEXT is missing";
+    return false;
+  }
+  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    *error = EglError("eglGetPlatformDisplayEXT");
+    return false;
+  }
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display, &major, &minor)) {
+    *error = EglError("eglInitialize");
+    return false;
+  }
+  _display = display;
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+    *error = EglError("eglBindAPI");
+    return false;
+  }
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                     EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
+    *error = EglError("eglChooseConfig (OpenGL ES 3)");
+    return false;
+  }
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  if (context == EGL_NO_CONTEXT) {
+    *error = EglError("eglCreateContext (OpenGL ES 3.0)");
+    return false;
+  }
+  _context = context;
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    // Drivers without surfaceless contexts still take a tiny pbuffer.
+    const EGLint pbuffer[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, pbuffer);
+    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
+      *error = EglError("eglMakeCurrent");
+      return false;
+    }
+    _surface = surface;
+  }
+  if (const GLubyte* r = glGetString(GL_RENDERER)) _device = reinterpret_cast<const char*>(r);
+
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  _samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+  _width = width;
+  _height = height;
+  glGenFramebuffers(1, &_fbo);
+  glGenRenderbuffers(1, &_color);
+  glGenRenderbuffers(1, &_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    *error = "the offscreen framebuffer is incomplete";
+    return false;
+  }
+  if (_samples > 0) {
+    glGenFramebuffers(1, &_resolveFbo);
+    glGenRenderbuffers(1, &_resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      *error = "the offscreen resolve framebuffer is incomplete";
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  _gl = std::make_unique<GlRenderer>();
+  if (!_gl->Init(error)) return false;
+  Screen::SetSize(width, height);
+  return true;
+}
+
+EglOffscreenBackend::~EglOffscreenBackend() {
+  if (_context && MakeCurrent()) {
+    if (_gl) _gl->Shutdown();
+    glDeleteFramebuffers(1, &_fbo);
+    glDeleteRenderbuffers(1, &_color);
+    glDeleteRenderbuffers(1, &_depth);
+    if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+    if (_resolveColor) glDeleteRenderbuffers(1, &_resolveColor);
+  }
+  _gl.reset();
+  if (_display) {
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_surface) eglDestroySurface(_display, _surface);
+    if (_context) eglDestroyContext(_display, _context);
+    // The display stays initialised: EGL hands every caller the same one, and terminating it
+    // unloads the driver, which the next backend of the process would only load again.
+  }
+}
+
+bool EglOffscreenBackend::MakeCurrent() {
+  auto surface = static_cast<EGLSurface>(_surface ? _surface : EGL_NO_SURFACE);
+  return eglMakeCurrent(_display, surface, surface, _context) == EGL_TRUE;
+}
+
+void EglOffscreenBackend::Draw(const RenderFrame& frame) {
+  if (!MakeCurrent()) return;
+  _gl->Draw(frame, _fbo, _width, _height);
+  if (_samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+}
+
+void EglOffscreenBackend::Present() {
+  // Nothing is shown; waiting here makes a frame's cost its whole cost.
+  if (MakeCurrent()) glFinish();
+}
+
+bool EglOffscreenBackend::ReadPixels(Image& out) {
+  if (!MakeCurrent()) return false;
+  glFinish();
+  return _gl->ReadPixels(_samples > 0 ? _resolveFbo : _fbo, _width, _height, out);
+}
+
+void EglOffscreenBackend::ReleaseMeshes(const std::vector<uint64_t>& ids) {
+  if (!ids.empty() && MakeCurrent()) _gl->ReleaseMeshes(ids);
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// OpenGL ES 3 in a desktop window (GLFW). The window's pointer, key and scroll events become
+// engine Input events (pixels, bottom-left origin), its framebuffer size is the Screen size,
+// closing it ends the run, and presenting keeps to vsync and the target frame rate.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+
+struct GLFWwindow;
+
+namespace engine {
+
+class GlRenderer;
+
+class GlfwWindowBackend final : public RenderBackend {
+ public:
+  // Null, with the reason in `error`, when no window with an OpenGL ES 3 context can be opened.
+  static std::unique_ptr<GlfwWindowBackend> Create(int width, int height, const std::string& title,
+                                                   std::string* error = nullptr);
+  ~GlfwWindowBackend() override;
+
+  const char* name() const override { return "window"; }
+  bool pixelSize(int& width, int& height) const override;
+  void PollEvents() override;
+  bool closeRequested() const override;
+  void Draw(const RenderFrame& frame) override;
+  bool ReadPixels(Image& out) override;
+  void Present() override;
+  void ReleaseMeshes(const std::vector<uint64_t>& ids) override;
+
+ private:
+  GlfwWindowBackend() = default;
+  bool Init(int width, int height, const std::string& title, std::string* error);
+  void Queue(InputEvent e) { _events.push_back(e); }
+  // Lets go of everything held when the window loses focus: the release would never arrive.
+  void ReleaseHeld();
+
+  static void OnCursor(GLFWwindow* w, double x, double y);
+  static void OnButton(GLFWwindow* w, int button, int action, int mods);
+  static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+  static void OnScroll(GLFWwindow* w, double dx, double dy);
+  static void OnFocus(GLFWwindow* w, int focused);
+
+  GLFWwindow* _window = nullptr;
+  std::unique_ptr<GlRenderer> _gl;
+  std::vector<InputEvent> _events;
+  Vector2 _pointer;
+  bool _held[Input::kButtons] = {};
+  std::vector<KeyCode> _keysHeld;
+  int _swapInterval = -1;
+  std::chrono::steady_clock::time_point _deadline{};
+  bool _glfwInitialised = false;
+};
+
+}  // namespace engine
