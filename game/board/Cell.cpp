@@ -19,6 +19,8 @@ void Cell::SetObject(game::MovingObject* movingObject) {
   movingObject->UpdateTarget(at->position());
 }
 
+void Cell::ForgetItem() { _movingObject.Reset(); }
+
 void Cell::CustomUpdate(bool target) {
   engine::MeshRenderer* r = renderer.get();
   if (!r) return;

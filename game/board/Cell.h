@@ -25,7 +25,7 @@ class Cell : public Template::Injected<Cell> {
 
   // Takes the piece: it belongs here from now on and glides to the point.
   virtual void SetObject(game::MovingObject* movingObject);
-  void ForgetItem() { _movingObject.Reset(); }
+  void ForgetItem();
   // Moves the tile's colour toward the highlight (target) or the plain colour, once a frame.
   void CustomUpdate(bool target);
 

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct PlayRun {
   game::AutoPlayReport report;
   int64_t money = 0;
 };
 
 // The bot on the shipped level for `seconds` of game time, through the real pointer input.
-Run Play(uint64_t seed, double seconds) {
+PlayRun Play(uint64_t seed, double seconds) {
   auto oldRoot = engine::DataFolder::Root();
   engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
   mftest::TestWorld world(seed);
@@ -34,7 +34,7 @@ Run Play(uint64_t seed, double seconds) {
   world.StepSeconds(seconds);
   player->Finish();
   world.Step();
-  Run run{player->report(), Template::MoneySystem::PlayerMoney()};
+  PlayRun run{player->report(), Template::MoneySystem::PlayerMoney()};
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
   engine::DataFolder::SetRoot(oldRoot);
   return run;
@@ -43,7 +43,7 @@ Run Play(uint64_t seed, double seconds) {
 }  // namespace
 
 TEST(AutoPlayerTest, TheBotBuysMergesAndSellsAndTheMoneyAddsUp) {
-  Run run = Play(1, 90.0);
+  PlayRun run = Play(1, 90.0);
   const game::AutoPlayReport& r = run.report;
   EXPECT_GT(r.purchases, 5);
   EXPECT_GT(r.merges, 2);
@@ -55,8 +55,8 @@ TEST(AutoPlayerTest, TheBotBuysMergesAndSellsAndTheMoneyAddsUp) {
 }
 
 TEST(AutoPlayerTest, ASeedReplaysTheSameGame) {
-  Run a = Play(7, 30.0);
-  Run b = Play(7, 30.0);
+  PlayRun a = Play(7, 30.0);
+  PlayRun b = Play(7, 30.0);
   EXPECT_EQ(a.report.purchases, b.report.purchases);
   EXPECT_EQ(a.report.merges, b.report.merges);
   EXPECT_EQ(a.report.sales, b.report.sales);
