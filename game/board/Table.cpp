@@ -269,7 +269,10 @@ engine::Routine Table::SpawnItems(engine::Ref<Table> self) {
   if (!self) co_return;
   busy = true;
   self->_randomCell.Reset();
-  auto notAnimating = [self] { return !self || !self->inAnimation; };
+  // The conditions capture only a pointer into this routine's frame: a condition that owns a
+  // handle trips over how the compiler keeps the operands of co_await.
+  const engine::Ref<Table>* table = &self;
+  auto notAnimating = [table] { return !*table || !(*table)->inAnimation; };
   for (;;) {
     while (self && !self->RandomCellFree()) {
       if (!self->inAnimation) self->PickRandomCell();

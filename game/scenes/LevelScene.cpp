@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -69,6 +70,11 @@ void BuildWorld(engine::Scene& scene, const LevelSpec& level) {
   ground->transform()->SetPosition(level.boardPosition + Vector3{0.0f, -0.13f, 2.0f});
   ground->transform()->SetLocalScale({3.0f, 1.0f, 3.0f});
   ground->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.42f, 0.55f, 0.33f, 1});
+  // A release over the ground is a release off the board: the piece goes home.
+  ground->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& c) {
+    c.SetSize({10.0f, 0.01f, 10.0f});
+    c.SetCenter({0.0f, -0.005f, 0.0f});
+  });
 
   // A low plinth under the board, so the cells read as one table.
   const float step = level.size / (static_cast<float>(level.cellsCountX * level.cellsCountY) * 0.5f);

@@ -94,9 +94,11 @@ TEST_F(LevelFixture, TheBoardIsBusyUntilItHasAFreeCellAndAFullBoardTakesNoPurcha
   MoneySystem::SetPlayerMoney(10000);
   SpawnButton* lucky = Buttons()[2];
   for (int i = 0; i < 9; ++i) {
+    // The routine draws cells at random, once a frame, until it finds a free one.
+    for (int f = 0; f < 600 && Table::busy; ++f) world.Step();
     lucky->Click();
     EXPECT_TRUE(SpawnButton::IsPurchaseWaiting()) << i;
-    world.Step(4);
+    world.Step(2);
   }
   EXPECT_EQ(Pieces(), 9);
   EXPECT_TRUE(Table::busy);

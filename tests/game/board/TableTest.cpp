@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "framework/di/MonoDI.h"
 #include "game/scenes/Templates.h"
@@ -111,7 +112,9 @@ TEST_F(LevelFixture, APressThatHitsNothingKeepsTheSelectionForTheNextHold) {
   MovingObject* p = Put(boardtest::Weapon, 4);
   world.Click(Screen(CellAt(4)));
   ASSERT_EQ(table->currentmMovingObject.get(), p);
-  // Pressed on the sky (nothing), then held over a cell: the earlier piece's ghost follows.
+  // Pressed where the ray meets nothing (the ground taken away), then held over a cell: the
+  // earlier piece's ghost follows.
+  world.scene().Find("Ground")->GetComponent<engine::BoxCollider>()->SetEnabled(false);
   engine::Vector2 sky{270, 950};
   world.PointerMove(sky);
   world.PointerDown(sky);
@@ -137,11 +140,11 @@ TEST_F(LevelFixture, TheThrowStepSendsEveryDropHomeAndKeepsTheCellLit) {
 }
 
 TEST_F(LevelFixture, TheMergeStepRefusesFreeCellsButMergesAndAMergeEndsTheTutorial) {
+  MovingObject* a = Put(boardtest::HelmetPiece, 0);
+  Put(boardtest::HelmetPiece, 1);
   Tutorial::IsTutorialScene = Tutorial::ThirdTutor = true;
   int hidden = 0;
   Tutorial::HideTutorial.Add([&] { ++hidden; });
-  MovingObject* a = Put(boardtest::HelmetPiece, 0);
-  Put(boardtest::HelmetPiece, 1);
   DragCells(1, 6);
   Settle();
   EXPECT_EQ(CellAt(6)->MovingObject(), nullptr);
