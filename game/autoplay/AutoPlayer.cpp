@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -193,11 +194,21 @@ bool AutoPlayer::TryBuy(Table& table) {
 bool AutoPlayer::TrySell(Table& table) {
   std::vector<Cell*> cells = Cells(table);
   Cell* weakest = nullptr;
+  int pieces = 0;
   for (Cell* c : cells) {
     MovingObject* p = c->MovingObject();
-    if (!p) return false;  // not full
+    if (!p) continue;
+    ++pieces;
     if (!weakest || p->Data().value < weakest->MovingObject()->Data().value) weakest = c;
   }
+  // Sell when the board is full, or when the refund lets it buy again.
+  int cheapest = INT32_MAX;
+  for (SpawnButton* b : engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>())
+    cheapest = std::min(cheapest, b->price);
+  const bool full = pieces == static_cast<int>(cells.size());
+  const bool refundBuys = pieces >= 2 && !MoneySystem::IsPurchasable(cheapest) &&
+                          int64_t{MoneySystem::PlayerMoney()} + TrashSell::kRefund >= cheapest;
+  if (!full && !refundBuys) return false;
   TrashSell* area = engine::SceneManager::GetActiveScene().FindObjectOfType<TrashSell>();
   if (!weakest || !area) return false;
   _selling.Reset(weakest->MovingObject());

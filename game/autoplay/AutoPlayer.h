@@ -4,7 +4,8 @@
 // sell area (found through the camera and the rectangle transforms), as a finger would:
 //   - merge: drag a piece onto an equal piece of the same kind and merge level;
 //   - buy: tap an affordable buy button while the board has room and takes purchases;
-//   - sell: when the board is full, drag its weakest piece onto the sell area.
+//   - sell: when the board is full, or when the refund lets it buy again, drag its weakest
+//     piece onto the sell area.
 // It keeps its own tally from what it sees on the board (pieces appearing and going), so the
 // report's money sum is a check of the game, not a copy of it. Without `play` it only watches:
 // the tally and the screenshots, no input.
