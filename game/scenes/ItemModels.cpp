@@ -160,6 +160,10 @@ engine::GameObject* ItemModels::Build(std::string_view model, int tier, engine::
   if (it == Models().end()) return root;
   Parts parts(root->transform(), ghost);
   it->second(parts, tier);
+  // Guns are long and thin: a little larger, so that they read as well as the gear beside them.
+  static const std::string_view guns[] = {"pistol", "uzi", "shotgun", "rifle", "rpg"};
+  for (std::string_view g : guns)
+    if (g == model) root->transform()->SetLocalScale(engine::Vector3::one() * 1.3f);
   return root;
 }
 

@@ -158,7 +158,7 @@ void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
                                               ui::Sprites::Get(ui::Sprites::Rounded));
   bin->SetType(ui::Image::Type::Sliced);
   bin->rectTransform()->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
-  bin->rectTransform()->SetAnchoredPosition({-150, 480});
+  bin->rectTransform()->SetAnchoredPosition({-160, 470});
   ui::Image* icon = ui::UIFactory::CreateImage("Bin", bin->transform(), {0, 20}, {130, 130}, Color::white(),
                                                ui::Sprites::Get(ui::Sprites::Bin));
   icon->SetRaycastTarget(false);
