@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
@@ -20,7 +23,8 @@ namespace {
 // A level scene at build index `index` with the money service and a counter.
 class MoneyDisplaysTest : public ::testing::Test {
  protected:
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "mergefront-money-displays";
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("mergefront-money-displays-" + std::to_string(::getpid()));
   std::filesystem::path oldRoot = engine::DataFolder::Root();
   mftest::TestWorld world;
   engine::ui::RichTextLabel* label = nullptr;

@@ -3,6 +3,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -76,7 +79,7 @@ TEST_F(MoneySystemTest, ShortForms) {
 }
 
 TEST(StartLevelCurrencyTest, ReadsOneAmountPerLevelAndReportsFaultsByPlace) {
-  auto dir = std::filesystem::temp_directory_path() / "mergefront-slc-test";
+  auto dir = std::filesystem::temp_directory_path() / ("mergefront-slc-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "assets");
   auto old = engine::DataFolder::Root();
   engine::DataFolder::SetRoot(dir);

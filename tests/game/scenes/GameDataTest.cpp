@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/assets/DataReader.h"
 #include "game/scenes/GameData.h"
 
@@ -14,7 +16,9 @@ namespace {
 // A copy of the repository's data in a temporary folder, for breaking one file at a time.
 class GameDataTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "mergefront-gamedata-test";
+  // One folder per test process: ctest runs the cases side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("mergefront-gamedata-test-" + std::to_string(::getpid()));
   std::filesystem::path oldRoot = engine::DataFolder::Root();
 
   void SetUp() override {
