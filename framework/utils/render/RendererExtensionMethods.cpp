@@ -1,24 +1,23 @@
 #include "framework/utils/render/RendererExtensionMethods.h"
 
-#include <cmath>
-
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Template::RendererExtensionMethods {
 
-bool TestPlanesAABB(const std::array<engine::Plane, 6>& planes, const engine::Bounds& bounds) {
-  for (const engine::Plane& plane : planes) {
-    // The box's reach along the normal: the distance of its farthest corner on the inner side.
-    const engine::Vector3& n = plane.normal;
-    const engine::Vector3& e = bounds.extents;
-    float reach = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
-    if (plane.GetDistanceToPoint(bounds.center) + reach < 0.0f) return false;
-  }
-  return true;
+bool IsVisibleFrom(const engine::Bounds& bounds, const engine::Camera& camera) {
+  return engine::GeometryUtility::TestPlanesAABB(camera.CalculateFrustumPlanes(), bounds);
 }
 
-bool IsVisibleFrom(const engine::Bounds& bounds, const engine::Camera& camera) {
-  return TestPlanesAABB(camera.CalculateFrustumPlanes(), bounds);
+bool IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera) {
+  return IsVisibleFrom(renderer.bounds(), camera);
+}
+
+void SetAlpha(engine::SpriteRenderer& spriteRenderer, float alpha) {
+  engine::Color c = spriteRenderer.color();
+  c.a = alpha;
+  spriteRenderer.SetColor(c);
 }
 
 }  // namespace Template::RendererExtensionMethods

@@ -1,0 +1,10 @@
+#pragma once
+// A framework component that scenes may carry; it has no behaviour of its own.
+
+#include "engine/core/Behaviour.h"
+
+namespace Template {
+
+class ClearPreferencesSystem : public engine::Behaviour {};
+
+}  // namespace Template

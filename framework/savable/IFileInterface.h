@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file access for the savable store. Both calls may come from the save worker's thread.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Template {
+
+class IFileInterface {
+ public:
+  virtual ~IFileInterface() = default;
+  // Replaces the file's whole content with `bytes`, creating it if needed. Throws on failure.
+  virtual void WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) = 0;
+  // The file's bytes; empty when there is no such file. Throws when the file exists but cannot
+  // be read, so a save that is there is never taken for an empty one (and overwritten).
+  virtual std::vector<std::uint8_t> ReadBytes(const std::string& filePath) = 0;
+};
+
+}  // namespace Template
