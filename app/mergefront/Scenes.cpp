@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/mergefront/DemoScene.h"
+#include "game/models/SoldierShowcase.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
 #include "game/showcase/ShowcaseScene.h"
@@ -15,6 +16,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"demo", BuildDemoScene},
       {"empty", [](engine::Scene&) {}},
       {"showcase", &game::BuildShowcase},
+      {"soldiers", &game::BuildSoldierShowcase},
   };
   return scenes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A multicast event: listeners are added, removed, and invoked in the order they were added.
-// A listener bound to an engine object is skipped once that object is destroyed.
+// A listener bound to an engine object is skipped once that object is destroyed. A listener that
+// throws is logged with its trace and the others still run: a raiser never fails for them.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -66,7 +68,11 @@ class Event {
       if (!l.fn) continue;
       if (l.life && !l.life->object) continue;
       auto fn = l.fn;  // the listener may remove itself while it runs
-      fn(args...);
+      try {
+        fn(args...);
+      } catch (...) {
+        Log::Exception(std::current_exception(), "an event listener");
+      }
     }
     --_depth;
     Compact();

@@ -107,9 +107,14 @@ void Scene::OnBecameActive(GameObject* go) {
   if (IsConstructing() || _destroyingAll) return;
   std::vector<Ref<GameObject>> objects;
   go->ForEachInHierarchy([&](GameObject& o) { objects.emplace_back(&o); }, false);
+  WakeOrEnable(objects);
+}
+
+void Scene::WakeOrEnable(const std::vector<Ref<GameObject>>& objects) {
+  // Handles and re-checks throughout: any step may create, destroy or deactivate what follows.
   for (auto& ref : objects) {
     GameObject* o = ref.get();
-    if (!o || !o->activeInHierarchy()) continue;  // a step before may have changed it
+    if (!o || !o->activeInHierarchy()) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : o->_components) comps.emplace_back(c.get());
     for (auto& cref : comps) {
@@ -157,21 +162,7 @@ void Scene::EndConstruction() {
   // Wake in hierarchy order whatever is active and has not woken yet.
   std::vector<Ref<GameObject>> objects;
   ForEachObject([&](GameObject& o) { objects.emplace_back(&o); }, false);
-  for (auto& ref : objects) {
-    GameObject* o = ref.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : o->_components) comps.emplace_back(c.get());
-    for (auto& cref : comps) {
-      Component* c = cref.get();
-      if (!c || c->_destroyed || !o->activeInHierarchy()) continue;
-      if (!c->_awoken) {
-        Wake(c);
-      } else if (c->_enabled && !c->_live) {
-        Enable(c);
-      }
-    }
-  }
+  WakeOrEnable(objects);
 }
 
 // ---- frame steps ------------------------------------------------------------------------------

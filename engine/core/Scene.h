@@ -87,6 +87,8 @@ class Scene {
   };
 
   void Enable(Component* c);
+  // Wakes, or enables again, the components of those objects that are active in the hierarchy.
+  void WakeOrEnable(const std::vector<Ref<GameObject>>& objects);
   void Disable(Component* c);
   void ForgetBehaviour(Component* c);
   void MergePending();

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 // Below these (m/s, rad/s) for two seconds a dynamic body goes to sleep.
-constexpr float kLinearSleep = 0.25f;
-constexpr float kAngularSleep = 0.25f;
 // Bullet shapes thinner than this (metres) are degenerate; a collider scaled to nothing keeps it.
 constexpr float kMinDimension = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
@@ -467,7 +465,7 @@ void BulletWorld::ApplySettings(BodySlot& b) {
   // Bullet integrates the velocity it has whatever the factors; a frozen axis must hold none.
   body.setLinearVelocity(body.getLinearVelocity() * linear);
   body.setAngularVelocity(body.getAngularVelocity() * angular);
-  body.setSleepingThresholds(kLinearSleep, kAngularSleep);
+  body.setSleepingThresholds(rb._sleepLinear, rb._sleepAngular * Mathf::Deg2Rad);
 }
 
 void BulletWorld::ApplyKind(uint32_t index) {

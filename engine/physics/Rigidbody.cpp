@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,6 +71,12 @@ void Rigidbody::SetDrag(float drag) {
 
 void Rigidbody::SetAngularDrag(float drag) {
   _angularDrag = drag;
+  SettingsChanged();
+}
+
+void Rigidbody::SetSleepThresholds(float metresPerSecond, float degreesPerSecond) {
+  _sleepLinear = std::max(0.0f, metresPerSecond);
+  _sleepAngular = std::max(0.0f, degreesPerSecond);
   SettingsChanged();
 }
 

@@ -72,6 +72,14 @@ class Rigidbody final : public Component {
   float angularDrag() const { return _angularDrag; }
   void SetAngularDrag(float drag);
 
+  // Speeds below which a dynamic body may fall asleep once it has stayed below them for a while:
+  // metres per second and degrees per second. A chain of jointed bodies (a ragdoll) keeps
+  // quivering a little where it lies and needs higher ones to come to rest.
+  float sleepLinearThreshold() const { return _sleepLinear; }
+  float sleepAngularThreshold() const { return _sleepAngular; }
+  // Negative values are taken as 0.
+  void SetSleepThresholds(float metresPerSecond, float degreesPerSecond);
+
   RigidbodyConstraints constraints() const { return _constraints; }
   void SetConstraints(RigidbodyConstraints constraints);
 
@@ -119,6 +127,8 @@ class Rigidbody final : public Component {
   float _angularDrag = 0.05f;
   bool _isKinematic = false;
   bool _useGravity = true;
+  float _sleepLinear = 0.25f;
+  float _sleepAngular = 0.25f * Mathf::Rad2Deg;
   RigidbodyConstraints _constraints = RigidbodyConstraints::None;
   // While out of the world: the velocities it takes back in.
   Vector3 _velocity;

@@ -270,3 +270,23 @@ TEST_F(RigidbodyTest, BadValuesAreRefusedWithAMessage) {
   EXPECT_EQ(rb->velocity(), Vector3::zero());
   EXPECT_EQ(world.log().Count(LogLevel::Error), 3);
 }
+
+TEST_F(RigidbodyTest, ABodySlowerThanItsSleepThresholdsFallsAsleepAndAFasterOneDoesNot) {
+  struct Case {
+    float linear, degrees;  // thresholds; 0 means the defaults
+    bool sleeps;
+  };
+  for (Case c : {Case{0, 0, false}, Case{1.0f, 90.0f, true}, Case{1.0f, 10.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << "thresholds " << c.linear << " m/s, " << c.degrees << " deg/s");
+    Rigidbody* rb = AddBody(MakeSphere(world, {0, 0, 0}));
+    rb->SetUseGravity(false);
+    if (c.linear > 0) rb->SetSleepThresholds(c.linear, c.degrees);
+    rb->SetVelocity({0.5f, 0, 0});
+    rb->SetAngularVelocity({0, 30, 0});
+    world.StepSeconds(3.0);
+    EXPECT_EQ(rb->IsSleeping(), c.sleeps);
+    EXPECT_EQ(rb->velocity().magnitude() == 0.0f, c.sleeps);
+    Destroy(rb->gameObject());
+    world.Step();
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A clip: keyframed local rotations (and, where a pose needs them, local positions) of bones
+// named in a skeleton. Clips are plain data, made in code (the soldier's poses) or read from
+// files; an animator finds the bones by name in its own hierarchy when it binds.
+//
+// Between two keys the value is interpolated (slerp for rotations, lerp for positions), with an
+// ease in and out when the clip asks for it; before the first key and after the last the
+// nearest key holds.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+template <class T>
+struct Keyframe {
+  float time = 0.0f;  // seconds from the start of the clip
+  T value{};
+};
+
+struct BoneTrack {
+  std::string bone;
+  std::vector<Keyframe<Quaternion>> rotation;  // sorted by time
+  std::vector<Keyframe<Vector3>> position;     // sorted by time; empty leaves the position alone
+};
+
+enum class ClipInterpolation {
+  Linear,
+  // Smooth-step between keys: poses ease in and out of every key, which keeps a few keys from
+  // looking mechanical.
+  Smooth,
+};
+
+class AnimationClip {
+ public:
+  AnimationClip() = default;
+  AnimationClip(std::string name, float length, bool loop);
+
+  std::string name;
+  float length = 1.0f;  // seconds; the state's normalised time 1 is the end of the clip
+  bool loop = true;
+  ClipInterpolation interpolation = ClipInterpolation::Smooth;
+  std::vector<BoneTrack> tracks;
+
+  // Builders: add a key to the bone's track (made on first use), keeping keys sorted.
+  AnimationClip& Rotate(std::string_view bone, float time, Quaternion rotation);
+  AnimationClip& RotateEuler(std::string_view bone, float time, Vector3 eulerDegrees) {
+    return Rotate(bone, time, Quaternion::Euler(eulerDegrees));
+  }
+  AnimationClip& Move(std::string_view bone, float time, Vector3 localPosition);
+
+  BoneTrack* FindTrack(std::string_view bone);
+  const BoneTrack* FindTrack(std::string_view bone) const;
+
+  // Clip time in seconds for a state's normalised time: wrapped when the clip loops, held at
+  // the end otherwise.
+  float ClipTime(float normalizedTime) const;
+
+  Quaternion SampleRotation(const BoneTrack& track, float seconds) const;
+  Vector3 SamplePosition(const BoneTrack& track, float seconds) const;
+
+ private:
+  BoneTrack& Track(std::string_view bone);
+  float Shape(float t) const;
+};
+
+}  // namespace engine
