@@ -4,6 +4,8 @@
 
 #include "app/mergefront/DemoScene.h"
 #include "game/models/SoldierShowcase.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/LevelScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -21,11 +23,8 @@ const std::vector<engine::SceneEntry>& Showcases() {
 
 }  // namespace
 
-void RegisterBuildList() {
-  // The framework's demo stands in as the first scene until the game has its own.
-  engine::SceneManager::SetBuildList({
-      {"demo", BuildDemoScene},
-  });
+void RegisterBuildList(std::shared_ptr<const game::GameData> data) {
+  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(std::move(data)));
 }
 
 const engine::SceneEntry* FindShowcase(std::string_view name) {

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/mergefront/Scenes.h"
+#include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
@@ -18,6 +20,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/scenes/GameData.h"
 
 namespace {
 
@@ -59,6 +63,15 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+
+  // Every data file is read and checked before anything runs; one line per fault.
+  engine::DataFolder::SetRoot(o.dataDir);
+  engine::DataErrors dataErrors;
+  auto data = std::make_shared<const game::GameData>(game::GameData::Load(dataErrors));
+  if (!dataErrors.ok()) {
+    std::cerr << "mergefront: the data in '" << o.dataDir << "' has faults:\n" << dataErrors.ToString();
+    return 2;
+  }
   if (!o.headless && !HasDisplay()) {
     std::cout << "mergefront: no display found; running headless\n";
     o.headless = true;
@@ -95,7 +108,19 @@ int main(int argc, char** argv) {
   auto& render = engine.Get<engine::RenderSystem>();
   render.SetBackend(std::move(backend));
   render.SetDrawOnDemand(drawOnDemand);
-  app::RegisterBuildList();
+  app::RegisterBuildList(data);
+  if (o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
+    std::cerr << "mergefront: there is no build index " << o.level << "; the build list has "
+              << engine::SceneManager::sceneCountInBuildSettings() << " scenes\n";
+    return 2;
+  }
+  // The bot plays with --autoplay; for a report or screenshots alone it only watches.
+  game::AutoPlayer* bot = nullptr;
+  if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
+    auto made = std::make_unique<game::AutoPlayer>(o.autoplay);
+    bot = made.get();
+    engine.AddSubsystem(std::move(made));
+  }
 
   if (!o.scene.empty()) {
     const engine::SceneEntry* entry = app::FindShowcase(o.scene);
@@ -110,8 +135,24 @@ int main(int argc, char** argv) {
 
   auto wallStart = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !Finished(o)) engine.Step();
+  if (bot) {
+    // The last screenshot is drawn by one more frame.
+    bot->Finish();
+    engine.Step();
+  }
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
               static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
+  if (bot && !o.reportFile.empty()) {
+    game::AutoPlayReport report = bot->report();
+    report.seed = o.seed;
+    report.wallSeconds = wallMs / 1000.0;
+    std::ofstream out(o.reportFile);
+    out << report.ToJson();
+    if (!out) {
+      std::cerr << "mergefront: could not write the report to '" << o.reportFile << "'\n";
+      return 1;
+    }
+  }
   return 0;
 }

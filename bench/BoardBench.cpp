@@ -1,0 +1,79 @@
+// The board: one frame of the level with a full board while the finger drags a piece over it
+// (two raycasts, nine highlights, nine follows, the UI's layout and events, no drawing), and a
+// headless minute of the bot's play, as game seconds per wall second.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/assets/DataReader.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "framework/monetization/MoneySystem.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/board/Cell.h"
+#include "game/board/SpawnButton.h"
+#include "game/board/Table.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/LevelScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+std::shared_ptr<const game::GameData> LoadData() {
+  engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
+  engine::DataErrors errors;
+  return std::make_shared<const game::GameData>(game::GameData::Load(errors));
+}
+
+engine::Vector2 ScreenOf(game::Cell* cell) {
+  engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(cell->Point()->position());
+  return {p.x, p.y};
+}
+
+void BM_BoardFrameWhileDragging(benchmark::State& state) {
+  mftest::TestWorld world;
+  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(LoadData()));
+  world.engine().LoadSceneNow(1);
+  world.Step(2);
+  auto* table = world.scene().FindObjectOfType<game::Table>();
+  Template::MoneySystem::SetPlayerMoney(100000);
+  for (int i = 0; i < 9; ++i) {
+    game::SpawnButton::Index = i % 4;
+    game::SpawnButton* button = world.scene().FindObjectsOfType<game::SpawnButton>()[0];
+    button->Click();
+    world.Step(4);
+  }
+  engine::Vector2 a = ScreenOf(table->CellAt(0, 0)), b = ScreenOf(table->CellAt(2, 2));
+  engine::Input::InjectPointerMove(a);
+  engine::Input::InjectPointerDown(a);
+  world.Step();
+  int frame = 0;
+  for (auto _ : state) {
+    // Back and forth across the board, never released.
+    float t = static_cast<float>(frame++ % 60) / 59.0f;
+    engine::Input::InjectPointerMove(engine::Vector2::Lerp(a, b, t < 0.5f ? t * 2 : 2 - t * 2));
+    world.engine().Step();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+// One minute of game time (3,600 frames on the fixed clock) of the bot's play from the start.
+void BM_AutoplayMinute(benchmark::State& state) {
+  auto data = LoadData();
+  for (auto _ : state) {
+    mftest::TestWorld world(1);
+    engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
+    world.engine().AddSubsystem(std::make_unique<game::AutoPlayer>(true));
+    world.engine().LoadSceneNow(0);
+    for (int i = 0; i < 3600; ++i) world.engine().Step();
+  }
+  // Game seconds per wall second.
+  state.counters["game_per_wall"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "engine/ui/EventSystem.h"
+#include "framework/ui/UIConteroller.h"
+
+namespace Template {
+
+bool UIConteroller::IsPointerOverUIObject() {
+  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  return events && events->IsPointerOverGameObject();
+}
+
+}  // namespace Template

@@ -1,0 +1,105 @@
+#pragma once
+// The bot: plays a level through the real pointer input only. Each frame, before the input
+// step, it may queue pointer events at the screen points of the buy buttons, the cells and the
+// sell area (found through the camera and the rectangle transforms), as a finger would:
+//   - merge: drag a piece onto an equal piece of the same kind and merge level;
+//   - buy: tap an affordable buy button while the board has room and takes purchases;
+//   - sell: when the board is full, or when the refund lets it buy again, drag its weakest
+//     piece onto the sell area.
+// It keeps its own tally from what it sees on the board (pieces appearing and going), so the
+// report's money sum is a check of the game, not a copy of it. Without `play` it only watches:
+// the tally and the screenshots, no input.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class Cell;
+class MovingObject;
+class Table;
+
+struct AutoPlayReport {
+  int taps = 0;           // buy taps made
+  int purchases = 0;      // buy taps that brought a piece
+  int piecesBought = 0;   // pieces that appeared on the board
+  int64_t paid = 0;       // prices of the bought pieces
+  int sales = 0;
+  int merges = 0;
+  int moneyStart = -1;
+  int moneyEnd = -1;
+  std::map<std::string, int> highestLevel;  // by kind, merge level counted from 0
+  std::map<std::string, std::string> highestItem;
+  int64_t frames = 0;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  uint64_t seed = 0;
+
+  // moneyStart - paid + 50 * sales, which the money at the end must equal.
+  int64_t ExpectedMoney() const;
+  std::string ToJson() const;
+};
+
+class AutoPlayer : public engine::Subsystem {
+ public:
+  explicit AutoPlayer(bool play = true) : _play(play) {}
+
+  // Before the input step: the events queued now are this frame's input.
+  void OnPollEvents() override;
+  void OnSceneLoaded(engine::Scene&) override;
+
+  // Takes the last screenshot and closes the tally; call it, then step one more frame.
+  void Finish();
+  const AutoPlayReport& report() const { return _report; }
+  // Frames to wait between two moves, so each one settles (the spawn pop takes 12).
+  int pauseFrames = 12;
+  // Frames of finger motion in a drag.
+  int dragFrames = 8;
+
+ private:
+  enum class Kind { Down, Move, Up };
+  struct Step {
+    Kind kind;
+    engine::Vector2 at;
+    int price = -1;  // the release of a buy tap: the price it should cost
+  };
+  struct PendingTap {
+    int price;
+    int64_t deadline;  // a tap that brings no piece by this frame was refused
+  };
+  struct Watch {
+    engine::Ref<MovingObject> piece;
+    int level = 0;
+  };
+
+  void Observe(Table& table);
+  bool Decide(Table& table);
+  bool TryMerge(Table& table);
+  bool TryBuy(Table& table);
+  bool TrySell(Table& table);
+  void Tap(engine::Vector2 at, int price);
+  void DragPath(engine::Vector2 from, engine::Vector2 to);
+  std::vector<Cell*> Cells(Table& table) const;
+  engine::Vector2 ScreenOf(Cell& cell) const;
+
+  bool _play;
+  std::deque<Step> _steps;
+  int _pause = 30;  // the first move waits for the board's first frames
+  AutoPlayReport _report;
+  std::unordered_map<int64_t, engine::Ref<MovingObject>> _seen;  // pieces on the board, by id
+  std::deque<PendingTap> _pendingTaps;  // buy taps waiting for their piece
+  std::vector<Watch> _mergeWatch;  // the receiving pieces of merges under way
+  engine::Ref<MovingObject> _selling;
+  int _screenshotIn = -1;          // frames until the "merge" screenshot
+  bool _startShot = false;
+  int _buttonTurn = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#include "game/scenes/Templates.h"
+
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/board/Cell.h"
+#include "game/board/MovingObject.h"
+#include "game/combat/items/Armor.h"
+#include "game/combat/items/Launchable.h"
+#include "game/combat/items/Weapon.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/ItemModels.h"
+
+namespace game {
+namespace {
+
+using engine::Vector3;
+
+engine::ParticleSystem* AddSparks(engine::GameObject* go, engine::Color color, int count, float speed, float size) {
+  return go->AddComponentWith<engine::ParticleSystem>([&](engine::ParticleSystem& ps) {
+    ps.playOnAwake = false;
+    ps.looping = false;
+    ps.duration = 0.6f;
+    ps.bursts = {{0.0f, count}};
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.05f;
+    ps.startSpeed = {speed * 0.5f, speed};
+    ps.startLifetime = {0.35f, 0.7f};
+    ps.startSize = {size * 0.6f, size};
+    ps.startColor = color;
+    ps.startColor2 = engine::Color::white();
+    ps.gravityModifier = 0.25f;
+    ps.sizeOverLifetimeEnd = 0.2f;
+    ps.colorOverLifetime = engine::Gradient::Between(engine::Color::white(), engine::Color(1, 1, 1, 0));
+    ps.shadowCastingMode = engine::ShadowCastingMode::Off;
+  });
+}
+
+// Every item falls when dropped: a kinematic body while it is held, a box around its model.
+void AddBody(engine::GameObject* go, Vector3 size, Vector3 center) {
+  go->AddComponentWith<engine::BoxCollider>([&](engine::BoxCollider& c) {
+    c.SetSize(size);
+    c.SetCenter(center);
+  });
+  go->AddComponentWith<engine::Rigidbody>([](engine::Rigidbody& b) { b.SetIsKinematic(true); });
+}
+
+template <class W>
+W* AddWeapon(engine::GameObject* go, const ItemSpec& spec) {
+  return go->AddComponentWith<W>([&](W& w) {
+    w.ItemType = spec.type;
+    w.SetShootDelay(spec.shootDelay);
+    w.pos = spec.pos;
+    w.rot = spec.rot;
+    w.HandSetup = spec.handSetup;
+    w.SetCapacity(spec.capacity);
+    w.SetDamage(spec.damage);
+  });
+}
+
+}  // namespace
+
+engine::ObjectTemplate Templates::Sparks(std::string name, engine::Color color, int count, float speed, float size) {
+  engine::ObjectTemplate t;
+  t.name = name;
+  t.build = [=](engine::Scene& scene, engine::Transform* parent) {
+    engine::GameObject* go = scene.CreateGameObject(name, parent);
+    engine::ParticleSystem* ps = AddSparks(go, color, count, speed, size);
+    ps->playOnAwake = true;
+    ps->stopAction = engine::ParticleSystemStopAction::Destroy;
+    return go;
+  };
+  return t;
+}
+
+engine::ObjectTemplate Templates::Cell() {
+  engine::ObjectTemplate t;
+  t.name = "Cell";
+  t.build = [](engine::Scene& scene, engine::Transform* parent) {
+    engine::GameObject* go = scene.CreateGameObject("Cell", parent);
+    // The tile is a child so that the root keeps a uniform scale (the board sets it).
+    engine::GameObject* tile = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Tile", go->transform());
+    tile->transform()->SetLocalScale({1.0f, 0.12f, 1.0f});
+    tile->transform()->SetLocalPosition({0.0f, -0.06f, 0.0f});
+    engine::GameObject* point = scene.CreateGameObject("Point", go->transform());
+    go->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& c) {
+      c.SetSize({1.0f, 0.12f, 1.0f});
+      c.SetCenter({0.0f, -0.06f, 0.0f});
+    });
+    go->AddComponentWith<game::Cell>([&](game::Cell& cell) {
+      cell.renderer.Reset(tile->GetComponent<engine::MeshRenderer>());
+      cell.point.Reset(point->transform());
+    });
+    return go;
+  };
+  return t;
+}
+
+engine::GameObject* Templates::BuildItem(const ItemSpec& spec, engine::Transform* parent) {
+  engine::GameObject* go = engine::GameObject::Create(spec.name, parent);
+  go->SetActive(false);
+  engine::GameObject* model = ItemModels::Build(spec.model, spec.tier, go->transform());
+  if (!spec.IsWeapon()) {
+    // The item's start turns it to (0, 90, 90) in the world (how gear lies on the board); the
+    // model turns back so that it faces the player.
+    model->transform()->SetLocalRotation(engine::Quaternion::Inverse(engine::Quaternion::Euler(0.0f, 90.0f, 90.0f)));
+  }
+
+  if (spec.IsWeapon()) {
+    engine::GameObject* muzzle = engine::GameObject::Create("Muzzle", go->transform());
+    muzzle->transform()->SetLocalPosition({0.26f, 0.19f, 0.0f});
+    muzzle->transform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    engine::ParticleSystem* flash = AddSparks(muzzle, {1.0f, 0.8f, 0.3f, 1.0f}, 12, 2.0f, 0.06f);
+    flash->duration = 0.15f;
+    flash->shape = engine::ParticleShape::Cone;
+    auto* source = go->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("shot"); });
+    AddBody(go, {0.55f, 0.2f, 0.08f}, {0.0f, 0.16f, 0.0f});
+    Weapon* w = nullptr;
+    switch (spec.itemClass) {
+      case ItemClass::Pistol: w = AddWeapon<Pistol>(go, spec); break;
+      case ItemClass::UZI: w = AddWeapon<UZI>(go, spec); break;
+      case ItemClass::ShortGun: w = AddWeapon<ShortGun>(go, spec); break;
+      case ItemClass::Rifle: w = AddWeapon<Rifle>(go, spec); break;
+      default: w = AddWeapon<RPG>(go, spec); break;
+    }
+    w->source.Reset(source);
+    w->_rigidbody.Reset(go->GetComponent<engine::Rigidbody>());
+    w->SetMuzzle(muzzle->transform());
+    w->SetSystem(flash);
+    engine::ObjectTemplate bullet;
+    bullet.name = "Bullet";
+    bullet.build = [](engine::Scene& scene, engine::Transform* p) {
+      engine::GameObject* b = scene.CreateGameObject("Bullet", p);
+      ItemModels::Build("bullet", 1, b->transform());
+      return b;
+    };
+    w->SetBullet(bullet);
+    if (auto* rpg = dynamic_cast<RPG*>(w)) {
+      engine::GameObject* rocket = engine::GameObject::Create("Rocket", go->transform());
+      rocket->transform()->SetLocalPosition({0.3f, 0.2f, 0.0f});
+      engine::GameObject* boom = engine::GameObject::Create("Explosion", rocket->transform());
+      engine::ParticleSystem* blast = AddSparks(boom, {1.0f, 0.45f, 0.1f, 1.0f}, 60, 6.0f, 0.35f);
+      auto* launchable = rocket->AddComponent<Launchable>();
+      launchable->system.Reset(blast);
+      rpg->launchabe.Reset(launchable);
+    }
+  } else if (spec.itemClass == ItemClass::MedKit) {
+    go->AddComponentWith<MedKit>([&](MedKit& k) {
+      k.ItemType = spec.type;
+      k.SetShootDelay(spec.shootDelay);
+      k.pos = spec.pos;
+      k.rot = spec.rot;
+      k.damage = spec.heal;
+      k.psPrefab = Sparks("Heal", {0.3f, 1.0f, 0.4f, 1.0f}, 20, 1.5f, 0.08f);
+    });
+    AddBody(go, {0.3f, 0.3f, 0.3f}, {});
+  } else {
+    auto configure = [&](Armor& a) {
+      a.ItemType = spec.type;
+      a.SetShootDelay(spec.shootDelay);
+      a.pos = spec.pos;
+      a.rot = spec.rot;
+      a.resistance = spec.resistance;
+      a.SetMaxCapacity(spec.maxCapacity);
+      a.psPrefab = Sparks("Gear on", {0.5f, 0.7f, 1.0f, 1.0f}, 20, 1.5f, 0.08f);
+    };
+    if (spec.itemClass == ItemClass::Helmet) {
+      go->AddComponentWith<Helmet>(configure);
+    } else {
+      go->AddComponentWith<Armor>(configure);
+    }
+    AddBody(go, {0.3f, 0.3f, 0.3f}, {});
+  }
+  go->SetLayerRecursively(kItemLayer);
+  return go;
+}
+
+engine::ObjectTemplate Templates::Piece(const PieceSpec& piece, const GameData& data) {
+  std::vector<ItemSpec> levels;
+  for (const std::string& name : piece.levels) levels.push_back(data.items.at(name));
+  engine::ObjectTemplate t;
+  t.name = "Piece " + piece.name;
+  t.build = [levels, name = piece.name](engine::Scene& scene, engine::Transform* parent) {
+    engine::GameObject* root = scene.CreateGameObject("Piece " + name, parent);
+    engine::GameObject* sparkle = scene.CreateGameObject("Sparkle", root->transform());
+    sparkle->transform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
+    engine::ParticleSystem* ps = AddSparks(sparkle, {1.0f, 0.85f, 0.3f, 1.0f}, 28, 2.2f, 0.09f);
+    std::vector<engine::Ref<Item>> items;
+    std::vector<engine::Ref<engine::GameObject>> ghosts;
+    for (const ItemSpec& spec : levels) {
+      engine::GameObject* item = BuildItem(spec, root->transform());
+      items.emplace_back(item->GetComponent<Item>());
+      engine::GameObject* ghost = ItemModels::Build(spec.model, spec.tier, root->transform(), true);
+      ghost->SetActive(false);
+      ghosts.emplace_back(ghost);
+    }
+    root->AddComponentWith<MovingObject>([&](MovingObject& m) {
+      m.system.Reset(ps);
+      m.throwables = items;
+      m.ghost = ghosts;
+    });
+    return root;
+  };
+  return t;
+}
+
+}  // namespace game

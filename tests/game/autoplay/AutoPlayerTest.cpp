@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/assets/DataReader.h"
+#include "engine/core/Engine.h"
+#include "framework/monetization/MoneySystem.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/board/SpawnButton.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/LevelScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+struct PlayRun {
+  game::AutoPlayReport report;
+  int64_t money = 0;
+};
+
+// The bot on the shipped level for `seconds` of game time, through the real pointer input.
+PlayRun Play(uint64_t seed, double seconds) {
+  auto oldRoot = engine::DataFolder::Root();
+  engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
+  mftest::TestWorld world(seed);
+  engine::DataErrors errors;
+  auto data = std::make_shared<const game::GameData>(game::GameData::Load(errors));
+  EXPECT_TRUE(errors.ok()) << errors.ToString();
+  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
+  auto bot = std::make_unique<game::AutoPlayer>(true);
+  game::AutoPlayer* player = bot.get();
+  world.engine().AddSubsystem(std::move(bot));
+  world.engine().LoadSceneNow(0);
+  world.StepSeconds(seconds);
+  player->Finish();
+  world.Step();
+  PlayRun run{player->report(), Template::MoneySystem::PlayerMoney()};
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
+  engine::DataFolder::SetRoot(oldRoot);
+  return run;
+}
+
+}  // namespace
+
+TEST(AutoPlayerTest, TheBotBuysMergesAndSellsAndTheMoneyAddsUp) {
+  PlayRun run = Play(1, 90.0);
+  const game::AutoPlayReport& r = run.report;
+  EXPECT_GT(r.purchases, 5);
+  EXPECT_GT(r.merges, 2);
+  EXPECT_GT(r.sales, 0);
+  EXPECT_EQ(r.purchases, r.taps);  // the bot only taps when a tap can be taken
+  EXPECT_EQ(r.moneyEnd, run.money);
+  EXPECT_EQ(r.ExpectedMoney(), r.moneyEnd) << r.ToJson();
+  EXPECT_GE(r.highestLevel.at("Weapon"), 1);
+}
+
+TEST(AutoPlayerTest, ASeedReplaysTheSameGame) {
+  PlayRun a = Play(7, 30.0);
+  PlayRun b = Play(7, 30.0);
+  EXPECT_EQ(a.report.purchases, b.report.purchases);
+  EXPECT_EQ(a.report.merges, b.report.merges);
+  EXPECT_EQ(a.report.sales, b.report.sales);
+  EXPECT_EQ(a.report.moneyEnd, b.report.moneyEnd);
+  EXPECT_EQ(a.report.highestItem, b.report.highestItem);
+}
