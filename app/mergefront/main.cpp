@@ -43,6 +43,17 @@ bool Finished(const engine::LaunchOptions& o) {
   return false;
 }
 
+// Whether the next frame will be the run's last, so its picture can be the last screenshot. On
+// the fixed clock the step is known (summed as the engine sums it); a window's is not.
+bool NextStepIsLast(const engine::LaunchOptions& o) {
+  if (o.frames >= 0 && engine::Time::frameCount() + 1 >= o.frames) return true;
+  if (o.seconds >= 0 && o.headless) {
+    float step = static_cast<float>(1.0 / 60.0) * engine::Time::timeScale();
+    if (engine::Time::timeAsDouble() + step + 1e-9 >= o.seconds) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,11 +145,17 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && !Finished(o)) engine.Step();
-  if (bot) {
-    // The last screenshot is drawn by one more frame.
-    bot->Finish();
+  while (!engine.quitRequested() && !Finished(o)) {
+    if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
+  }
+  if (bot) {
+    // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.
+    if (!bot->endCaptured() && !engine.quitRequested()) {
+      bot->CaptureEnd();
+      engine.Step();
+    }
+    bot->Finish();
   }
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",

@@ -15,6 +15,7 @@
 #include "framework/monetization/MoneySystem.h"
 #include "framework/ui/UIConteroller.h"
 #include "game/board/Cell.h"
+#include "game/board/ItemType.h"
 #include "game/board/MovingObject.h"
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
@@ -45,8 +46,14 @@ std::string AutoPlayReport::ToJson() const {
   j["moneyEnd"] = moneyEnd;
   j["moneyExpected"] = ExpectedMoney();
   j["moneyAddsUp"] = ExpectedMoney() == moneyEnd;
-  j["highestLevel"] = highestLevel;
-  j["highestItem"] = highestItem;
+  // Every kind is listed; one that never reached the board reads null.
+  for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
+    std::string name = ItemTypeName(kind);
+    auto level = highestLevel.find(name);
+    auto item = highestItem.find(name);
+    j["highestLevel"][name] = level == highestLevel.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(level->second);
+    j["highestItem"][name] = item == highestItem.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(item->second);
+  }
   return j.dump(2) + "\n";
 }
 
@@ -251,12 +258,16 @@ void AutoPlayer::OnPollEvents() {
   if (!Decide(*table)) _pause = pauseFrames;
 }
 
+void AutoPlayer::CaptureEnd() {
+  _endCaptured = true;
+  engine::Screenshots::Capture("end");
+}
+
 void AutoPlayer::Finish() {
   if (Table* table = FindTable()) Observe(*table);
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();
   _report.gameSeconds = engine::Time::timeAsDouble();
-  engine::Screenshots::Capture("end");
 }
 
 }  // namespace game

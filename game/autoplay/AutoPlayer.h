@@ -55,7 +55,10 @@ class AutoPlayer : public engine::Subsystem {
   void OnPollEvents() override;
   void OnSceneLoaded(engine::Scene&) override;
 
-  // Takes the last screenshot and closes the tally; call it, then step one more frame.
+  // Asks for the "end" screenshot, drawn by the frame being stepped next.
+  void CaptureEnd();
+  bool endCaptured() const { return _endCaptured; }
+  // Takes the final tally into the report.
   void Finish();
   const AutoPlayReport& report() const { return _report; }
   // Frames to wait between two moves, so each one settles (the spawn pop takes 12).
@@ -100,6 +103,7 @@ class AutoPlayer : public engine::Subsystem {
   int _screenshotIn = -1;          // frames until the "merge" screenshot
   bool _startShot = false;
   int _buttonTurn = 0;
+  bool _endCaptured = false;
 };
 
 }  // namespace game
