@@ -75,7 +75,6 @@ void AutoPlayer::OnSceneLoaded(engine::Scene&) {
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
-  _mergeWatch.clear();
   _selling.Reset();
   _pause = 30;
 }
@@ -103,7 +102,13 @@ void AutoPlayer::Observe(Table& table) {
   for (Cell* cell : Cells(table)) {
     MovingObject* piece = cell->MovingObject();
     if (!piece) continue;
-    if (_seen.emplace(piece->GetInstanceID(), engine::Ref<MovingObject>(piece)).second) {
+    auto [seen, fresh] = _seen.emplace(piece->GetInstanceID(), Watch{engine::Ref<MovingObject>(piece), piece->Data().value});
+    if (!fresh && piece->Data().value > seen->second.level) {
+      ++_report.merges;
+      if (_report.merges == 1) _screenshotIn = 20;
+    }
+    seen->second.level = piece->Data().value;
+    if (fresh) {
       ++_report.piecesBought;
       if (!_pendingTaps.empty()) {
         ++_report.purchases;
@@ -113,33 +118,20 @@ void AutoPlayer::Observe(Table& table) {
     }
     if (Item* item = piece->Throwable()) {
       std::string kind = ItemTypeName(item->ItemType);
-      auto [it, fresh] = _report.highestLevel.emplace(kind, piece->Data().value);
-      if (fresh || piece->Data().value >= it->second) {
+      auto [it, firstOfKind] = _report.highestLevel.emplace(kind, piece->Data().value);
+      if (firstOfKind || piece->Data().value >= it->second) {
         it->second = piece->Data().value;
         _report.highestItem[kind] = item->gameObject()->name();
       }
     }
   }
 
-  for (auto it = _mergeWatch.begin(); it != _mergeWatch.end();) {
-    MovingObject* p = it->piece.get();
-    if (p && p->Data().value > it->level) {
-      ++_report.merges;
-      if (_report.merges == 1) _screenshotIn = 20;
-      it = _mergeWatch.erase(it);
-    } else if (!p) {
-      it = _mergeWatch.erase(it);
-    } else {
-      ++it;
-    }
-  }
-
   for (auto it = _seen.begin(); it != _seen.end();) {
-    if (it->second) {
+    if (it->second.piece) {
       ++it;
       continue;
     }
-    if (_selling.IsDestroyed() && _selling.life() == it->second.life()) {
+    if (_selling.IsDestroyed() && _selling.life() == it->second.piece.life()) {
       ++_report.sales;
       _selling.Reset();
     }
@@ -172,7 +164,6 @@ bool AutoPlayer::TryMerge(Table& table) {
       Item* ib = pb ? pb->Throwable() : nullptr;
       if (!ib || ib->ItemType != ia->ItemType || pb->Data().value != pa->Data().value) continue;
       // Drag the later piece onto the earlier one, which receives the merge.
-      _mergeWatch.push_back({engine::Ref<MovingObject>(pa), pa->Data().value});
       DragPath(ScreenOf(*cells[b]), ScreenOf(*cells[a]));
       return true;
     }

@@ -96,9 +96,10 @@ class AutoPlayer : public engine::Subsystem {
   std::deque<Step> _steps;
   int _pause = 30;  // the first move waits for the board's first frames
   AutoPlayReport _report;
-  std::unordered_map<int64_t, engine::Ref<MovingObject>> _seen;  // pieces on the board, by id
+  // Pieces on the board by id, with the level last seen: a piece whose level rises has received
+  // a merge, whoever made it (the bot or a player's finger).
+  std::unordered_map<int64_t, Watch> _seen;
   std::deque<PendingTap> _pendingTaps;  // buy taps waiting for their piece
-  std::vector<Watch> _mergeWatch;  // the receiving pieces of merges under way
   engine::Ref<MovingObject> _selling;
   int _screenshotIn = -1;          // frames until the "merge" screenshot
   bool _startShot = false;
