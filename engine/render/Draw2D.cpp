@@ -9,14 +9,14 @@ namespace engine {
 namespace {
 
 struct Slot {
-  Image image;
+  Bitmap image;
   uint64_t version = 1;
 };
 
 std::vector<Slot>& Slots() {
   static std::vector<Slot> slots = [] {
     std::vector<Slot> s(1);
-    s[0].image = Image{1, 1, {255, 255, 255, 255}};
+    s[0].image = Bitmap{1, 1, {255, 255, 255, 255}};
     return s;
   }();
   return slots;
@@ -29,18 +29,18 @@ std::vector<DrawList2D>& Queue() {
 
 }  // namespace
 
-TextureId TextureStore::Create(Image image) {
+TextureId TextureStore::Create(Bitmap image) {
   Slots().push_back(Slot{std::move(image), 1});
   return static_cast<TextureId>(Slots().size() - 1);
 }
 
-void TextureStore::Update(TextureId id, Image image) {
+void TextureStore::Update(TextureId id, Bitmap image) {
   if (id >= Slots().size()) return;
   Slots()[id].image = std::move(image);
   Slots()[id].version += 1;
 }
 
-const Image* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Slots()[id].image : nullptr; }
+const Bitmap* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Slots()[id].image : nullptr; }
 
 uint64_t TextureStore::Version(TextureId id) { return id < Slots().size() ? Slots()[id].version : 0; }
 

@@ -13,7 +13,7 @@ namespace engine {
 
 using TextureId = uint32_t;  // 0 is a 1x1 white texture that always exists
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows bottom-up
@@ -21,9 +21,9 @@ struct Image {
 
 class TextureStore {
  public:
-  static TextureId Create(Image image);
-  static void Update(TextureId id, Image image);
-  static const Image* Get(TextureId id);
+  static TextureId Create(Bitmap image);
+  static void Update(TextureId id, Bitmap image);
+  static const Bitmap* Get(TextureId id);
   // Bumped by every Update, so backends know when to upload again.
   static uint64_t Version(TextureId id);
   static size_t Count();

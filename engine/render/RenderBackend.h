@@ -30,7 +30,7 @@ class RenderBackend {
 
   virtual void Draw(const RenderFrame& frame) = 0;
   // What Draw just drew, RGBA with rows bottom-up; false when it cannot be read.
-  virtual bool ReadPixels(Image& out) {
+  virtual bool ReadPixels(Bitmap& out) {
     (void)out;
     return false;
   }

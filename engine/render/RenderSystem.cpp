@@ -68,7 +68,7 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::WriteCaptures() {
-  Image image;
+  Bitmap image;
   if (!_backend->ReadPixels(image)) {
     Log::Error(std::string("Screenshots: the ") + _backend->name() + " renderer could not read the frame back");
     return;

@@ -40,7 +40,7 @@ class RenderSystem final : public Subsystem {
   // Writes the frame drawn at the end of this frame's render to a PNG file.
   void RequestCapture(std::filesystem::path path);
   // The last frame drawn, RGBA rows bottom-up (offscreen backends keep it until the next).
-  bool ReadPixels(Image& out) { return _backend->ReadPixels(out); }
+  bool ReadPixels(Bitmap& out) { return _backend->ReadPixels(out); }
   int64_t framesDrawn() const { return _framesDrawn; }
 
   // What the next draw would be, culled and sorted (the render step's CPU half).

@@ -28,7 +28,7 @@ bool Screenshots::Capture(std::string_view name) {
   return true;
 }
 
-bool Screenshots::WritePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+bool Screenshots::WritePng(const std::filesystem::path& path, const Bitmap& image, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;

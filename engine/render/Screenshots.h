@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image;
+struct Bitmap;
 
 class Screenshots {
  public:
@@ -23,7 +23,7 @@ class Screenshots {
 
   // Writes the image (rows bottom-up, RGBA) as an RGB PNG whose first row is the top of the
   // screen; the file is replaced atomically. False, with the reason, on failure.
-  static bool WritePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
+  static bool WritePng(const std::filesystem::path& path, const Bitmap& image, std::string* error = nullptr);
 };
 
 }  // namespace engine

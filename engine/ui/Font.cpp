@@ -141,7 +141,7 @@ void Font::Build(const std::string& bytes) {
       continue;
     }
     // The texture store keeps rows bottom-up; the packer writes them top-down.
-    engine::Image img;
+    engine::Bitmap img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

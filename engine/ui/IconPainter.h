@@ -15,7 +15,7 @@ class IconPainter {
   using Sdf = std::function<float(Vector2)>;
 
   // The cell at (x, y) of `image` (bottom-up rows), `size` pixels wide and high.
-  IconPainter(engine::Image& image, int x, int y, int size) : _img(image), _x(x), _y(y), _size(size) {}
+  IconPainter(engine::Bitmap& image, int x, int y, int size) : _img(image), _x(x), _y(y), _size(size) {}
 
   // Paints `c` over what is there, where the shape is.
   void Fill(const Sdf& shape, Color c);
@@ -38,7 +38,7 @@ class IconPainter {
   template <class F>
   void Paint(const Sdf& shape, F&& blend);
 
-  engine::Image& _img;
+  engine::Bitmap& _img;
   int _x, _y, _size;
 };
 

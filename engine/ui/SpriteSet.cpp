@@ -158,7 +158,7 @@ const Set& TheSet() {
   static const Set set = [] {
     Set s;
     int rows = (Sprites::Count + kColumns - 1) / kColumns;
-    engine::Image img;
+    engine::Bitmap img;
     img.width = kColumns * kStride;
     img.height = rows * kStride;
     img.rgba.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4, 0);

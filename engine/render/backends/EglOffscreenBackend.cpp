@@ -178,7 +178,7 @@ void EglOffscreenBackend::Present() {
   if (MakeCurrent()) glFinish();
 }
 
-bool EglOffscreenBackend::ReadPixels(Image& out) {
+bool EglOffscreenBackend::ReadPixels(Bitmap& out) {
   if (!MakeCurrent()) return false;
   glFinish();
   return _gl->ReadPixels(_samples > 0 ? _resolveFbo : _fbo, _width, _height, out);

@@ -27,7 +27,7 @@ class EglOffscreenBackend final : public RenderBackend {
     return true;
   }
   void Draw(const RenderFrame& frame) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(Bitmap& out) override;
   void Present() override;
   void ReleaseMeshes(const std::vector<uint64_t>& ids) override;
 

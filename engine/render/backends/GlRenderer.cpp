@@ -305,7 +305,7 @@ uint32_t GlRenderer::Texture(TextureId id) {
   GpuTexture& t = _textures[id];
   uint64_t version = TextureStore::Version(id);
   if (t.id && t.version == version) return t.id;
-  const Image* img = TextureStore::Get(id);
+  const Bitmap* img = TextureStore::Get(id);
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   bool valid = img && img->width > 0 && img->height > 0 &&
@@ -642,7 +642,7 @@ void GlRenderer::DrawLines(const std::vector<LineVertex>& lines, const Matrix4x4
   glEnable(GL_DEPTH_TEST);
 }
 
-bool GlRenderer::ReadPixels(uint32_t framebuffer, int width, int height, Image& out) {
+bool GlRenderer::ReadPixels(uint32_t framebuffer, int width, int height, Bitmap& out) {
   if (width <= 0 || height <= 0) return false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   out.width = width;

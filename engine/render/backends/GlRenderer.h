@@ -32,7 +32,7 @@ class GlRenderer {
   // Draws the frame into `framebuffer` (0: the window's), `width` x `height` pixels.
   void Draw(const RenderFrame& frame, uint32_t framebuffer, int width, int height);
   // Reads the bound framebuffer's pixels, rows bottom-up.
-  bool ReadPixels(uint32_t framebuffer, int width, int height, Image& out);
+  bool ReadPixels(uint32_t framebuffer, int width, int height, Bitmap& out);
   void ReleaseMeshes(const std::vector<uint64_t>& ids);
   // Frees every GL object; called while the context is still current.
   void Shutdown();

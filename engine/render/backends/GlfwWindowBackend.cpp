@@ -189,7 +189,7 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   _gl->Draw(frame, 0, fw, fh);
 }
 
-bool GlfwWindowBackend::ReadPixels(Image& out) {
+bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
   glfwMakeContextCurrent(_window);
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);

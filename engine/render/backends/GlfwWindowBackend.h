@@ -29,7 +29,7 @@ class GlfwWindowBackend final : public RenderBackend {
   void PollEvents() override;
   bool closeRequested() const override;
   void Draw(const RenderFrame& frame) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(Bitmap& out) override;
   void Present() override;
   void ReleaseMeshes(const std::vector<uint64_t>& ids) override;
 

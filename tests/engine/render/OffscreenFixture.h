@@ -38,14 +38,14 @@ class OffscreenTest : public ::testing::Test {
   void TearDown() override { world.reset(); }
 
   // Steps one frame (drawing it) and reads it back.
-  engine::Image Frame() {
+  engine::Bitmap Frame() {
     world->Step();
-    engine::Image image;
+    engine::Bitmap image;
     EXPECT_TRUE(render->ReadPixels(image));
     return image;
   }
 
-  static Rgb At(const engine::Image& image, int x, int y) {
+  static Rgb At(const engine::Bitmap& image, int x, int y) {
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
   }

@@ -66,7 +66,7 @@ TEST_F(OffscreenRender, RedBoxInFrontOfBlueBackground) {
   MakeCamera();
   MakeLight();
   MeshRenderer* box = MakeBox(Color::red());
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, kMid, kMid), (Rgb{255, 0, 0})) << At(img, kMid, kMid);
   EXPECT_PRED2(Near, At(img, 2, 2), (Rgb{0, 0, 255})) << At(img, 2, 2);
   EXPECT_PRED2(Near, At(img, kWidth - 3, kHeight - 3), (Rgb{0, 0, 255}));
@@ -84,7 +84,7 @@ TEST_F(OffscreenRender, CullingMaskDisabledRenderersAndInactiveObjectsAreNotDraw
   disabled->SetEnabled(false);
   MeshRenderer* inactive = MakeBox(Color::red(), {0, 1.2f, 0});
   inactive->gameObject()->SetActive(false);
-  Image img = Frame();
+  Bitmap img = Frame();
   Vector3 left = cam->WorldToScreenPoint({-1.2f, 0, -0.5f});
   Vector3 right = cam->WorldToScreenPoint({1.2f, 0, -0.5f});
   Vector3 up = cam->WorldToScreenPoint({0, 1.2f, -0.5f});
@@ -123,7 +123,7 @@ TEST_F(OffscreenRender, EveryCameraDrawsInDepthOrderInsideItsRectangle) {
   Camera* right = MakeCamera(Color::green());
   right->rect = Rect(0.5f, 0, 0.5f, 1);
   right->depth = 1;
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, 10, kMid), (Rgb{255, 0, 0}));
   EXPECT_PRED2(Near, At(img, kWidth - 10, kMid), (Rgb{0, 255, 0}));
   // Drawn first, the small camera is painted over by the full one.
@@ -175,12 +175,12 @@ TEST_F(OffscreenRender, BlendModesFromPropertiesAndKeywords) {
 
 TEST_F(OffscreenRender, SpritesBlendTheirTextureAndColour) {
   MakeCamera();
-  TextureId tex = TextureStore::Create(Image{2, 1, {255, 255, 255, 255, 255, 0, 0, 255}});
+  TextureId tex = TextureStore::Create(Bitmap{2, 1, {255, 255, 255, 255, 255, 0, 0, 255}});
   auto* sprite = world->Create("sprite")->AddComponent<SpriteRenderer>();
   sprite->texture = tex;
   sprite->size = {4, 4};
   sprite->SetColor({0, 1, 0, 0.5f});
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, kMid - 20, kMid), (Rgb{0, 128, 128})) << "white texel, half green over blue";
   EXPECT_PRED2(Near, At(img, kMid + 20, kMid), (Rgb{0, 0, 128})) << "the red texel times green is black";
   sprite->flipX = true;
@@ -200,7 +200,7 @@ TEST_F(OffscreenRender, OwnMaterialRecoloursOneRendererAndSharedOnesChangeTogeth
   Camera* cam = Camera::main();
   Vector3 pa = cam->WorldToScreenPoint({-1.2f, 0, -0.5f}), pb = cam->WorldToScreenPoint({1.2f, 0, -0.5f});
   auto colours = [&] {
-    Image img = Frame();
+    Bitmap img = Frame();
     return std::pair{At(img, int(pa.x), int(pa.y)), At(img, int(pb.x), int(pb.y))};
   };
   a->material()->SetColor(Color::green());
@@ -228,7 +228,7 @@ TEST_F(OffscreenRender, ScreenListsDrawOverTheSceneInSortingOrder) {
   Draw2DQueue::Submit(top);
   Draw2DQueue::Submit(under);
   Draw2DQueue::Submit(clipped);
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, 15, 15), (Rgb{0, 255, 0}));
   EXPECT_PRED2(Near, At(img, 40, 40), (Rgb{255, 0, 0}));
   EXPECT_PRED2(Near, At(img, 55, 55), (Rgb{0, 0, 255}));
@@ -241,15 +241,15 @@ TEST_F(OffscreenRender, ScreenListsDrawOverTheSceneInSortingOrder) {
 
 TEST_F(OffscreenRender, TexturedListsSampleTheirTexturesBottomRowFirst) {
   // Two texels, the bottom one red and the top one green (rows run bottom-up).
-  TextureId tex = TextureStore::Create(Image{1, 2, {255, 0, 0, 255, 0, 255, 0, 255}});
+  TextureId tex = TextureStore::Create(Bitmap{1, 2, {255, 0, 0, 255, 0, 255, 0, 255}});
   DrawList2D list;
   list.AddRect(Rect(0, 0, kWidth, kHeight), Color::white(), tex);
   Draw2DQueue::Submit(list);
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, kMid, 5), (Rgb{255, 0, 0}));
   EXPECT_PRED2(Near, At(img, kMid, kHeight - 5), (Rgb{0, 255, 0}));
   // A new version of the texture is uploaded again.
-  TextureStore::Update(tex, Image{1, 1, {0, 0, 255, 255}});
+  TextureStore::Update(tex, Bitmap{1, 1, {0, 0, 255, 255}});
   Draw2DQueue::Submit(list);
   EXPECT_PRED2(Near, At(Frame(), kMid, 5), (Rgb{0, 0, 255}));
 }
@@ -263,7 +263,7 @@ TEST_F(OffscreenRender, WorldListsDrawInTheSceneWithTheirMatrix) {
   Draw2DQueue::Submit(panel);
   Camera* cam = Camera::main();
   Vector3 at = cam->WorldToScreenPoint({1, 0, 0});
-  Image img = Frame();
+  Bitmap img = Frame();
   EXPECT_PRED2(Near, At(img, int(at.x), int(at.y)), (Rgb{255, 235, 4}));
   EXPECT_PRED2(Near, At(img, kMid - 20, kMid), (Rgb{0, 0, 0}));
 }
@@ -280,7 +280,7 @@ TEST_F(OffscreenRender, ParticlesAreCameraFacingSparks) {
     p.bursts = {{0.0f, 1}};
   });
   go->transform()->SetPosition(cam->transform()->position() + cam->transform()->forward() * 5.0f);
-  Image img = Frame();
+  Bitmap img = Frame();
   ASSERT_EQ(ps->particleCount(), 1);
   EXPECT_PRED2(Near, At(img, kMid, kMid), (Rgb{255, 255, 255}));
   // A spark of one unit at five units fills a little of the view, not its edges.
@@ -293,7 +293,7 @@ TEST_F(OffscreenRender, DebugLinesShowWhileTheFlagIsOnForTheirDuration) {
   EXPECT_PRED2(Near, At(Frame(), kMid, kMid), (Rgb{0, 0, 0})) << "off by default";
   Debug::SetDrawEnabled(true);
   Debug::DrawRay({-10, 0, 0}, {20, 0, 0}, Color::green(), 0.1f);
-  Image img = Frame();
+  Bitmap img = Frame();
   bool found = false;
   for (int y = kMid - 1; y <= kMid + 1; ++y) found = found || Near(At(img, kMid, y), Rgb{0, 255, 0});
   EXPECT_TRUE(found) << "the ray crosses the middle of the view";
@@ -323,7 +323,7 @@ TEST_F(OffscreenRender, ShadowsFollowTheQualitySetting) {
   Vector3 shade = cam->WorldToScreenPoint({-0.7f, 0, 0}), open = cam->WorldToScreenPoint({2, 0, 0});
 
   QualitySettings::SetShadows(ShadowQuality::All);
-  Image img = Frame();
+  Bitmap img = Frame();
   Rgb lit = At(img, int(open.x), int(open.y)), shaded = At(img, int(shade.x), int(shade.y));
   EXPECT_NEAR(lit.r, 231, 4) << "ambient 0.2 plus the light at 45 degrees";
   EXPECT_NEAR(shaded.r, 51, 4) << "only the ambient term in the shadow";

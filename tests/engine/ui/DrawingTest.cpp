@@ -113,7 +113,7 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
 }
 
 TEST(SpriteSet, EveryIconIsDrawnAndNamed) {
-  const engine::Image* tex = TextureStore::Get(Sprites::texture());
+  const engine::Bitmap* tex = TextureStore::Get(Sprites::texture());
   ASSERT_NE(tex, nullptr);
   for (int i = 0; i < Sprites::Count; ++i) {
     const Sprite& s = Sprites::Get(i);

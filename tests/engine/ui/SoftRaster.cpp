@@ -16,14 +16,14 @@ using namespace engine;
 namespace mftest {
 namespace {
 
-Color Texel(const engine::Image& img, int x, int y) {
+Color Texel(const engine::Bitmap& img, int x, int y) {
   x = std::clamp(x, 0, img.width - 1);
   y = std::clamp(y, 0, img.height - 1);
   const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-Color Sample(const engine::Image& img, Vector2 uv) {
+Color Sample(const engine::Bitmap& img, Vector2 uv) {
   float fx = uv.x * static_cast<float>(img.width) - 0.5f, fy = uv.y * static_cast<float>(img.height) - 0.5f;
   int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
   float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
@@ -41,7 +41,7 @@ SoftRaster::SoftRaster(int width, int height, Color clear)
 
 void SoftRaster::Draw(const DrawList2D& list) {
   for (const DrawCommand2D& cmd : list.commands) {
-    const engine::Image* tex = TextureStore::Get(cmd.texture);
+    const engine::Bitmap* tex = TextureStore::Get(cmd.texture);
     for (uint32_t k = cmd.firstIndex; k + 2 < cmd.firstIndex + cmd.indexCount; k += 3) {
       const Vertex2D& v0 = list.vertices[list.indices[k]];
       const Vertex2D& v1 = list.vertices[list.indices[k + 1]];
