@@ -23,10 +23,10 @@ namespace game {
 using B = SoldierBone;
 using engine::Vector3;
 
-const std::vector<SoldierPartSpec>& SoldierParts() {
+const std::vector<SoldierPartDef>& SoldierParts() {
   using S = PartShape;
   using C = PartColour;
-  static const std::vector<SoldierPartSpec> parts = {
+  static const std::vector<SoldierPartDef> parts = {
       {B::Hips, S::Box, {0, -0.02f, 0}, {0.28f, 0.20f, 0.22f}, C::Trousers},
       {B::Spine, S::Box, {0, 0.10f, 0}, {0.28f, 0.19f, 0.19f}, C::Uniform},
       {B::Chest, S::Box, {0, 0.12f, 0.005f}, {0.38f, 0.28f, 0.23f}, C::Uniform},
@@ -48,14 +48,14 @@ const std::vector<SoldierPartSpec>& SoldierParts() {
   return parts;
 }
 
-const std::vector<SoldierPartSpec>& SoldierTrim() {
-  static const std::vector<SoldierPartSpec> trim = {
+const std::vector<SoldierPartDef>& SoldierTrim() {
+  static const std::vector<SoldierPartDef> trim = {
       {B::Head, PartShape::Box, {0, 0.20f, -0.015f}, {0.21f, 0.09f, 0.23f}, PartColour::Hair},
   };
   return trim;
 }
 
-const std::vector<SoldierRagdollSpec>& SoldierRagdoll() {
+const std::vector<SoldierRagdollDef>& SoldierRagdoll() {
   using J = RagdollJoint;
   const Vector3 up{0, 1, 0}, down{0, -1, 0}, right{1, 0, 0}, forward{0, 0, 1};
   // Limits cover the live poses (an aimed spine and chest, arms raised to a weapon, a crouch), so
@@ -63,7 +63,7 @@ const std::vector<SoldierRagdollSpec>& SoldierRagdoll() {
   // swing2: swing1 is held below 90 degrees and grows unstable near it. Hinge angles count as
   // turns about +x: a forearm bends forwards (negative), a shin backwards; both may pass straight
   // by 5 degrees, so a limb lying straight does not rest on its limit.
-  static const std::vector<SoldierRagdollSpec> bodies = {
+  static const std::vector<SoldierRagdollDef> bodies = {
       {B::Hips, 11.0f, B::Count, J::None, {}, {}, 0, 0, 0, 0},
       {B::Spine, 8.0f, B::Hips, J::Ball, up, forward, -30, 30, 20, 35},
       {B::Chest, 10.0f, B::Spine, J::Ball, up, forward, -45, 45, 20, 35},
@@ -81,7 +81,7 @@ const std::vector<SoldierRagdollSpec>& SoldierRagdoll() {
 }
 
 void AddSoldierPhysics(SoldierBody& body, int ragdollLayer) {
-  for (const SoldierPartSpec& part : SoldierParts()) {
+  for (const SoldierPartDef& part : SoldierParts()) {
     engine::GameObject* go = body.Bone(part.bone)->gameObject();
     go->SetLayer(ragdollLayer);
     if (part.shape == PartShape::Box) {
@@ -98,10 +98,10 @@ void AddSoldierPhysics(SoldierBody& body, int ragdollLayer) {
       }));
     }
   }
-  for (const SoldierRagdollSpec& spec : SoldierRagdoll()) {
-    engine::GameObject* go = body.Bone(spec.bone)->gameObject();
+  for (const SoldierRagdollDef& def : SoldierRagdoll()) {
+    engine::GameObject* go = body.Bone(def.bone)->gameObject();
     auto* rb = go->AddComponentWith<engine::Rigidbody>([&](engine::Rigidbody& r) {
-      r.SetMass(spec.mass);
+      r.SetMass(def.mass);
       r.SetIsKinematic(true);
       // Some damping so limbs stop swinging soon after they land. A jointed chain lying on the
       // ground keeps quivering (the solver's joint corrections against the contacts), so the
@@ -112,26 +112,26 @@ void AddSoldierPhysics(SoldierBody& body, int ragdollLayer) {
     });
     body.ragdollBodies.emplace_back(rb);
   }
-  for (const SoldierRagdollSpec& spec : SoldierRagdoll()) {
-    if (spec.joint == RagdollJoint::None) continue;
-    engine::GameObject* go = body.Bone(spec.bone)->gameObject();
-    auto* connected = body.Bone(spec.connectedTo)->GetComponent<engine::Rigidbody>();
-    if (spec.joint == RagdollJoint::Hinge) {
+  for (const SoldierRagdollDef& def : SoldierRagdoll()) {
+    if (def.joint == RagdollJoint::None) continue;
+    engine::GameObject* go = body.Bone(def.bone)->gameObject();
+    auto* connected = body.Bone(def.connectedTo)->GetComponent<engine::Rigidbody>();
+    if (def.joint == RagdollJoint::Hinge) {
       go->AddComponentWith<engine::HingeJoint>([&](engine::HingeJoint& j) {
         j.SetConnectedBody(connected);
-        j.SetAxis(spec.axis);
+        j.SetAxis(def.axis);
         j.SetUseLimits(true);
-        j.SetLimits({spec.low, spec.high});
+        j.SetLimits({def.low, def.high});
       });
     } else {
       go->AddComponentWith<engine::CharacterJoint>([&](engine::CharacterJoint& j) {
         j.SetConnectedBody(connected);
-        j.SetAxis(spec.axis);
-        j.SetSwingAxis(spec.swingAxis);
-        j.SetLowTwistLimit(spec.low);
-        j.SetHighTwistLimit(spec.high);
-        j.SetSwing1Limit(spec.swing1);
-        j.SetSwing2Limit(spec.swing2);
+        j.SetAxis(def.axis);
+        j.SetSwingAxis(def.swingAxis);
+        j.SetLowTwistLimit(def.low);
+        j.SetHighTwistLimit(def.high);
+        j.SetSwing1Limit(def.swing1);
+        j.SetSwing2Limit(def.swing2);
       });
     }
   }
@@ -192,9 +192,9 @@ void AddSoldierRenderers(engine::Scene& scene, SoldierBody& body, const SoldierL
     return look.uniform;
   };
   const auto cube = engine::Mesh::Primitive(engine::PrimitiveType::Cube);
-  std::vector<SoldierPartSpec> drawn = SoldierParts();
+  std::vector<SoldierPartDef> drawn = SoldierParts();
   drawn.insert(drawn.end(), SoldierTrim().begin(), SoldierTrim().end());
-  for (const SoldierPartSpec& part : drawn) {
+  for (const SoldierPartDef& part : drawn) {
     engine::Transform* bone = body.Bone(part.bone);
     engine::GameObject* go = scene.CreateGameObject(bone->gameObject()->name() + ".Mesh", bone);
     go->SetLayer(layer);

@@ -30,7 +30,7 @@ class SoldierBody;
 enum class PartShape { Box, Capsule };
 enum class PartColour { Uniform, Trousers, Skin, Boots, Hair };
 
-struct SoldierPartSpec {
+struct SoldierPartDef {
   SoldierBone bone;
   PartShape shape;
   engine::Vector3 center;  // bone space
@@ -40,7 +40,7 @@ struct SoldierPartSpec {
 
 enum class RagdollJoint { None, Hinge, Ball };
 
-struct SoldierRagdollSpec {
+struct SoldierRagdollDef {
   SoldierBone bone;
   float mass;                 // kilograms
   SoldierBone connectedTo;    // Count: none (the hips)
@@ -51,13 +51,13 @@ struct SoldierRagdollSpec {
   float swing1, swing2;       // ball joints (degrees)
 };
 
-const std::vector<SoldierPartSpec>& SoldierParts();
+const std::vector<SoldierPartDef>& SoldierParts();
 // Drawn only, with no collider: the hair.
-const std::vector<SoldierPartSpec>& SoldierTrim();
+const std::vector<SoldierPartDef>& SoldierTrim();
 // A capsule mesh of that radius and overall height along y, caps round (the unit primitive
 // scaled unevenly would squash them). Cached per size.
 std::shared_ptr<const engine::Mesh> CapsuleMesh(float radius, float height);
-const std::vector<SoldierRagdollSpec>& SoldierRagdoll();
+const std::vector<SoldierRagdollDef>& SoldierRagdoll();
 
 struct SoldierLook;
 

@@ -59,11 +59,11 @@ GameObject* BuildSoldierModel(engine::Scene& scene, Transform* parent, const Sol
   auto* body = root->AddComponent<SoldierBody>();
   body->side = options.side;
 
-  for (const SoldierBoneSpec& spec : SoldierSkeleton()) {
-    Transform* parentBone = spec.parent == SoldierBone::Count ? root->transform() : body->Bone(spec.parent);
-    Transform* bone = scene.CreateGameObject(std::string(spec.name), parentBone)->transform();
-    bone->SetLocalPosition(spec.position);
-    body->bones[static_cast<size_t>(spec.bone)] = bone;
+  for (const SoldierBoneDef& def : SoldierSkeleton()) {
+    Transform* parentBone = def.parent == SoldierBone::Count ? root->transform() : body->Bone(def.parent);
+    Transform* bone = scene.CreateGameObject(std::string(def.name), parentBone)->transform();
+    bone->SetLocalPosition(def.position);
+    body->bones[static_cast<size_t>(def.bone)] = bone;
   }
 
   Transform* chest = body->Bone(SoldierBone::Chest);

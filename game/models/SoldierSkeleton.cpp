@@ -2,10 +2,10 @@
 
 namespace game {
 
-const std::array<SoldierBoneSpec, kSoldierBoneCount>& SoldierSkeleton() {
+const std::array<SoldierBoneDef, kSoldierBoneCount>& SoldierSkeleton() {
   using B = SoldierBone;
   // Feet touch the ground at y = 0 (the foot bone is the ankle, 6 cm up); shoulders at 1.44 m.
-  static const std::array<SoldierBoneSpec, kSoldierBoneCount> skeleton = {{
+  static const std::array<SoldierBoneDef, kSoldierBoneCount> skeleton = {{
       {B::Hips, "Hips", B::Count, {0, 0.95f, 0}},
       {B::Spine, "Spine", B::Hips, {0, 0.10f, 0}},
       {B::Chest, "Chest", B::Spine, {0, 0.20f, 0}},
@@ -27,7 +27,7 @@ const std::array<SoldierBoneSpec, kSoldierBoneCount>& SoldierSkeleton() {
   return skeleton;
 }
 
-const SoldierBoneSpec& SoldierBoneInfo(SoldierBone bone) { return SoldierSkeleton()[static_cast<size_t>(bone)]; }
+const SoldierBoneDef& SoldierBoneInfo(SoldierBone bone) { return SoldierSkeleton()[static_cast<size_t>(bone)]; }
 
 std::string_view SoldierBoneName(SoldierBone bone) { return SoldierBoneInfo(bone).name; }
 

@@ -34,7 +34,7 @@ enum class SoldierBone : int {
 
 inline constexpr int kSoldierBoneCount = static_cast<int>(SoldierBone::Count);
 
-struct SoldierBoneSpec {
+struct SoldierBoneDef {
   SoldierBone bone;
   std::string_view name;
   SoldierBone parent;         // Count: the soldier's root
@@ -42,8 +42,8 @@ struct SoldierBoneSpec {
 };
 
 // In hierarchy order: a parent comes before its children.
-const std::array<SoldierBoneSpec, kSoldierBoneCount>& SoldierSkeleton();
-const SoldierBoneSpec& SoldierBoneInfo(SoldierBone bone);
+const std::array<SoldierBoneDef, kSoldierBoneCount>& SoldierSkeleton();
+const SoldierBoneDef& SoldierBoneInfo(SoldierBone bone);
 std::string_view SoldierBoneName(SoldierBone bone);
 
 }  // namespace game

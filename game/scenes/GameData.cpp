@@ -19,8 +19,8 @@ ItemType TypeOfClass(ItemClass c) {
   }
 }
 
-ItemSpec ReadItem(const std::string& name, const DataReader& r) {
-  ItemSpec s;
+ItemDef ReadItem(const std::string& name, const DataReader& r) {
+  ItemDef s;
   s.name = name;
   s.itemClass = static_cast<ItemClass>(r["class"].Choice(ItemClassNames()));
   s.type = TypeOfClass(s.itemClass);
@@ -45,8 +45,8 @@ ItemSpec ReadItem(const std::string& name, const DataReader& r) {
   return s;
 }
 
-LevelSpec ReadLevel(const std::string& file, const GameData& data, engine::DataErrors& errors) {
-  LevelSpec l;
+LevelDef ReadLevel(const std::string& file, const GameData& data, engine::DataErrors& errors) {
+  LevelDef l;
   l.file = file;
   DataReader doc = DataReader::Open(file, errors);
   DataReader board = doc["board"];
@@ -103,7 +103,7 @@ LevelSpec ReadLevel(const std::string& file, const GameData& data, engine::DataE
   if (!buttons.IsArray() || buttons.Size() == 0) buttons.Fail("expected a list of buy buttons");
   const int count = static_cast<int>(l.pieces.size());
   for (const DataReader& b : buttons.Elements()) {
-    ButtonSpec s;
+    ButtonDef s;
     s.label = b["label"].StringOr("");
     s.price = b["price"].Int(0, 1000000);
     if (b.Has("alternatives")) {
@@ -127,7 +127,7 @@ const std::vector<std::string>& ItemClassNames() {
   return names;
 }
 
-const LevelSpec* GameData::LevelOfScene(int buildIndex) const {
+const LevelDef* GameData::LevelOfScene(int buildIndex) const {
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size()) return nullptr;
   auto it = levels.find(scenes[static_cast<size_t>(buildIndex)].level);
   return it == levels.end() ? nullptr : &it->second;
@@ -143,7 +143,7 @@ GameData GameData::Load(engine::DataErrors& errors) {
   DataReader pieces = DataReader::Open("templates/pieces.json", errors)["pieces"];
   if (!pieces.IsObject()) pieces.Fail("expected an object of pieces by name");
   for (const std::string& name : pieces.Keys()) {
-    PieceSpec p;
+    PieceDef p;
     p.name = name;
     DataReader levels = pieces[name]["levels"];
     if (!levels.IsArray() || levels.Size() == 0) levels.Fail("expected a list of item names, one per merge level");
@@ -166,22 +166,22 @@ GameData GameData::Load(engine::DataErrors& errors) {
   if (!scenes.IsArray() || scenes.Size() < 2) scenes.Fail("expected the first scene and at least one level");
   std::set<std::string> names;
   for (const DataReader& s : scenes.Elements()) {
-    SceneSpec spec;
-    spec.name = s["name"].String(false);
-    if (!names.insert(spec.name).second) s["name"].Fail("two scenes are named '" + spec.name + "'");
+    SceneDef def;
+    def.name = s["name"].String(false);
+    if (!names.insert(def.name).second) s["name"].Fail("two scenes are named '" + def.name + "'");
     static const std::vector<std::string> builders = {"first", "level"};
     int b = s["builder"].Choice(builders);
-    spec.builder = builders[static_cast<size_t>(b < 0 ? 0 : b)];
+    def.builder = builders[static_cast<size_t>(b < 0 ? 0 : b)];
     const bool first = data.scenes.empty();
-    if (first != (spec.builder == "first"))
+    if (first != (def.builder == "first"))
       s["builder"].Fail(first ? "build index 0 is the first scene (builder \"first\")"
                               : "only build index 0 is the first scene; levels use builder \"level\"");
-    if (spec.builder == "level") {
-      spec.level = s["level"].String(false);
-      if (!spec.level.empty() && !data.levels.count(spec.level))
-        data.levels[spec.level] = ReadLevel(spec.level, data, errors);
+    if (def.builder == "level") {
+      def.level = s["level"].String(false);
+      if (!def.level.empty() && !data.levels.count(def.level))
+        data.levels[def.level] = ReadLevel(def.level, data, errors);
     }
-    data.scenes.push_back(spec);
+    data.scenes.push_back(def);
   }
 
   data.startMoney = Template::StartLevelCurrency::Read(errors);

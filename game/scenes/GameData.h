@@ -25,7 +25,7 @@ namespace game {
 enum class ItemClass { Pistol, UZI, ShortGun, Rifle, RPG, Armor, Helmet, MedKit };
 const std::vector<std::string>& ItemClassNames();
 
-struct ItemSpec {
+struct ItemDef {
   std::string name;
   ItemClass itemClass = ItemClass::Pistol;
   game::ItemType type = game::ItemType::Weapon;
@@ -47,19 +47,19 @@ struct ItemSpec {
   bool IsWeapon() const { return itemClass <= ItemClass::RPG; }
 };
 
-struct PieceSpec {
+struct PieceDef {
   std::string name;
   std::vector<std::string> levels;  // item names, index = merge level
 };
 
-struct ButtonSpec {
+struct ButtonDef {
   std::string label;
   int price = 100;
   int index = -1;
   std::vector<int> alternatives;
 };
 
-struct LevelSpec {
+struct LevelDef {
   std::string file;
   // Board.
   engine::Vector3 boardPosition;
@@ -74,29 +74,29 @@ struct LevelSpec {
   float fieldOfView = 50.0f;
   // UI.
   Template::EUIState defaultState = Template::EUIState::Game;
-  std::vector<ButtonSpec> buttons;
+  std::vector<ButtonDef> buttons;
   // Spawner: piece names (template 0 first) and their weights.
   std::vector<std::string> pieces;
   std::vector<float> weights;
 };
 
-struct SceneSpec {
+struct SceneDef {
   std::string name;
   std::string builder;  // "first" or "level"
   std::string level;    // the level file of a "level" scene
 };
 
 struct GameData {
-  std::vector<SceneSpec> scenes;
-  std::map<std::string, LevelSpec> levels;  // by file
-  std::map<std::string, ItemSpec> items;
-  std::map<std::string, PieceSpec> pieces;
+  std::vector<SceneDef> scenes;
+  std::map<std::string, LevelDef> levels;  // by file
+  std::map<std::string, ItemDef> items;
+  std::map<std::string, PieceDef> pieces;
   Template::StartLevelCurrency startMoney;
 
   // Reads every file under the data folder; faults go to `errors`.
   static GameData Load(engine::DataErrors& errors);
 
-  const LevelSpec* LevelOfScene(int buildIndex) const;
+  const LevelDef* LevelOfScene(int buildIndex) const;
 };
 
 }  // namespace game

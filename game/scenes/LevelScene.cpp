@@ -51,7 +51,7 @@ constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.85f};
 constexpr Color kButtonColours[] = {
     {0.85f, 0.42f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1}, {0.45f, 0.65f, 0.3f, 1}, {0.6f, 0.4f, 0.7f, 1}};
 
-void BuildWorld(engine::Scene& scene, const LevelSpec& level) {
+void BuildWorld(engine::Scene& scene, const LevelDef& level) {
   engine::GameObject* cam = scene.CreateGameObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->AddComponentWith<engine::Camera>([&](engine::Camera& c) {
@@ -85,7 +85,7 @@ void BuildWorld(engine::Scene& scene, const LevelSpec& level) {
   plinth->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.45f, 0.32f, 0.22f, 1});
 }
 
-Table* BuildBoard(engine::Scene& scene, const LevelSpec& level, const GameData& data) {
+Table* BuildBoard(engine::Scene& scene, const LevelDef& level, const GameData& data) {
   engine::GameObject* board = scene.CreateGameObject("Table");
   board->transform()->SetPosition(level.boardPosition);
   auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
@@ -105,7 +105,7 @@ Table* BuildBoard(engine::Scene& scene, const LevelSpec& level, const GameData& 
   });
 }
 
-void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
+void BuildScreen(engine::Scene& scene, const LevelDef& level) {
   ui::Canvas* canvas = ui::UIFactory::CreateCanvas(scene, "Canvas");
   canvas->gameObject()->AddComponentWith<Template::UIConteroller>(
       [&](Template::UIConteroller& c) { c.defaultState = level.defaultState; });
@@ -128,9 +128,9 @@ void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
   const int n = static_cast<int>(level.buttons.size());
   const float width = 300.0f, gap = 36.0f;
   for (int i = 0; i < n; ++i) {
-    const ButtonSpec& spec = level.buttons[static_cast<size_t>(i)];
+    const ButtonDef& def = level.buttons[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * (width + gap);
-    ui::Button* button = ui::UIFactory::CreateButton("Buy " + spec.label, screen, {x, 0}, {width, 220}, {},
+    ui::Button* button = ui::UIFactory::CreateButton("Buy " + def.label, screen, {x, 0}, {width, 220}, {},
                                                      kButtonColours[i % 4]);
     auto* image = button->GetComponent<ui::Image>();
     image->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
@@ -138,7 +138,7 @@ void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
     auto* rect = static_cast<ui::RectTransform*>(button->transform());
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect->SetAnchoredPosition({x, 190});
-    ui::RichTextLabel* name = ui::UIFactory::CreateLabel("Name", button->transform(), {0, 45}, {280, 80}, spec.label, 50.0f);
+    ui::RichTextLabel* name = ui::UIFactory::CreateLabel("Name", button->transform(), {0, 45}, {280, 80}, def.label, 50.0f);
     name->SetRaycastTarget(false);
     ui::RichTextLabel* price = ui::UIFactory::CreateLabel("Price", button->transform(), {0, -40}, {280, 90}, {}, 56.0f);
     price->SetRaycastTarget(false);
@@ -146,9 +146,9 @@ void BuildScreen(engine::Scene& scene, const LevelSpec& level) {
     button->gameObject()->AddComponentWith<SpawnButton>([&](SpawnButton& b) {
       b.spawn.Reset(button);
       b.textMesh.Reset(price);
-      b.price = spec.price;
-      b.index = spec.index;
-      b.alternatives = spec.alternatives;
+      b.price = def.price;
+      b.index = def.index;
+      b.alternatives = def.alternatives;
       b._source.Reset(click);
     });
   }
@@ -178,7 +178,7 @@ void LevelScene::BuildFirst(engine::Scene& scene, int levelToLoad) {
   cam->AddComponent<engine::Camera>();
 }
 
-void LevelScene::BuildLevel(engine::Scene& scene, const LevelSpec& level, const GameData& data) {
+void LevelScene::BuildLevel(engine::Scene& scene, const LevelDef& level, const GameData& data) {
   // A purchase left waiting by an earlier scene belongs to no board of this one.
   SpawnButton::ResetPurchase();
   engine::GameObject* system = scene.CreateGameObject("System");
@@ -193,12 +193,12 @@ void LevelScene::BuildLevel(engine::Scene& scene, const LevelSpec& level, const 
 std::vector<engine::SceneEntry> LevelScene::BuildList(std::shared_ptr<const GameData> data) {
   std::vector<engine::SceneEntry> list;
   for (size_t i = 0; i < data->scenes.size(); ++i) {
-    const SceneSpec& spec = data->scenes[i];
-    if (spec.builder == "first") {
-      list.push_back({spec.name, [](engine::Scene& s) { BuildFirst(s, 1); }});
+    const SceneDef& def = data->scenes[i];
+    if (def.builder == "first") {
+      list.push_back({def.name, [](engine::Scene& s) { BuildFirst(s, 1); }});
     } else {
-      list.push_back({spec.name, [data, i](engine::Scene& s) {
-                        if (const LevelSpec* level = data->LevelOfScene(static_cast<int>(i))) BuildLevel(s, *level, *data);
+      list.push_back({def.name, [data, i](engine::Scene& s) {
+                        if (const LevelDef* level = data->LevelOfScene(static_cast<int>(i))) BuildLevel(s, *level, *data);
                       }});
     }
   }

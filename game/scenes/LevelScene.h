@@ -11,12 +11,12 @@
 namespace game {
 
 struct GameData;
-struct LevelSpec;
+struct LevelDef;
 
 class LevelScene {
  public:
   static void BuildFirst(engine::Scene& scene, int levelToLoad);
-  static void BuildLevel(engine::Scene& scene, const LevelSpec& level, const GameData& data);
+  static void BuildLevel(engine::Scene& scene, const LevelDef& level, const GameData& data);
   // The build list from scenes.json.
   static std::vector<engine::SceneEntry> BuildList(std::shared_ptr<const GameData> data);
 };

@@ -53,15 +53,15 @@ void AddBody(engine::GameObject* go, Vector3 size, Vector3 center) {
 }
 
 template <class W>
-W* AddWeapon(engine::GameObject* go, const ItemSpec& spec) {
+W* AddWeapon(engine::GameObject* go, const ItemDef& def) {
   return go->AddComponentWith<W>([&](W& w) {
-    w.ItemType = spec.type;
-    w.SetShootDelay(spec.shootDelay);
-    w.pos = spec.pos;
-    w.rot = spec.rot;
-    w.HandSetup = spec.handSetup;
-    w.SetCapacity(spec.capacity);
-    w.SetDamage(spec.damage);
+    w.ItemType = def.type;
+    w.SetShootDelay(def.shootDelay);
+    w.pos = def.pos;
+    w.rot = def.rot;
+    w.HandSetup = def.handSetup;
+    w.SetCapacity(def.capacity);
+    w.SetDamage(def.damage);
   });
 }
 
@@ -103,17 +103,17 @@ engine::ObjectTemplate Templates::Cell() {
   return t;
 }
 
-engine::GameObject* Templates::BuildItem(const ItemSpec& spec, engine::Transform* parent) {
-  engine::GameObject* go = engine::GameObject::Create(spec.name, parent);
+engine::GameObject* Templates::BuildItem(const ItemDef& def, engine::Transform* parent) {
+  engine::GameObject* go = engine::GameObject::Create(def.name, parent);
   go->SetActive(false);
-  engine::GameObject* model = ItemModels::Build(spec.model, spec.tier, go->transform());
-  if (!spec.IsWeapon()) {
+  engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform());
+  if (!def.IsWeapon()) {
     // The item's start turns it to (0, 90, 90) in the world (how gear lies on the board); the
     // model turns back so that it faces the player.
     model->transform()->SetLocalRotation(engine::Quaternion::Inverse(engine::Quaternion::Euler(0.0f, 90.0f, 90.0f)));
   }
 
-  if (spec.IsWeapon()) {
+  if (def.IsWeapon()) {
     engine::GameObject* muzzle = engine::GameObject::Create("Muzzle", go->transform());
     muzzle->transform()->SetLocalPosition({0.26f, 0.19f, 0.0f});
     muzzle->transform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
@@ -123,12 +123,12 @@ engine::GameObject* Templates::BuildItem(const ItemSpec& spec, engine::Transform
     auto* source = go->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("shot"); });
     AddBody(go, {0.55f, 0.2f, 0.08f}, {0.0f, 0.16f, 0.0f});
     Weapon* w = nullptr;
-    switch (spec.itemClass) {
-      case ItemClass::Pistol: w = AddWeapon<Pistol>(go, spec); break;
-      case ItemClass::UZI: w = AddWeapon<UZI>(go, spec); break;
-      case ItemClass::ShortGun: w = AddWeapon<ShortGun>(go, spec); break;
-      case ItemClass::Rifle: w = AddWeapon<Rifle>(go, spec); break;
-      default: w = AddWeapon<RPG>(go, spec); break;
+    switch (def.itemClass) {
+      case ItemClass::Pistol: w = AddWeapon<Pistol>(go, def); break;
+      case ItemClass::UZI: w = AddWeapon<UZI>(go, def); break;
+      case ItemClass::ShortGun: w = AddWeapon<ShortGun>(go, def); break;
+      case ItemClass::Rifle: w = AddWeapon<Rifle>(go, def); break;
+      default: w = AddWeapon<RPG>(go, def); break;
     }
     w->source.Reset(source);
     w->_rigidbody.Reset(go->GetComponent<engine::Rigidbody>());
@@ -151,27 +151,27 @@ engine::GameObject* Templates::BuildItem(const ItemSpec& spec, engine::Transform
       launchable->system.Reset(blast);
       rpg->launchabe.Reset(launchable);
     }
-  } else if (spec.itemClass == ItemClass::MedKit) {
+  } else if (def.itemClass == ItemClass::MedKit) {
     go->AddComponentWith<MedKit>([&](MedKit& k) {
-      k.ItemType = spec.type;
-      k.SetShootDelay(spec.shootDelay);
-      k.pos = spec.pos;
-      k.rot = spec.rot;
-      k.damage = spec.heal;
+      k.ItemType = def.type;
+      k.SetShootDelay(def.shootDelay);
+      k.pos = def.pos;
+      k.rot = def.rot;
+      k.damage = def.heal;
       k.psPrefab = Sparks("Heal", {0.3f, 1.0f, 0.4f, 1.0f}, 20, 1.5f, 0.08f);
     });
     AddBody(go, {0.3f, 0.3f, 0.3f}, {});
   } else {
     auto configure = [&](Armor& a) {
-      a.ItemType = spec.type;
-      a.SetShootDelay(spec.shootDelay);
-      a.pos = spec.pos;
-      a.rot = spec.rot;
-      a.resistance = spec.resistance;
-      a.SetMaxCapacity(spec.maxCapacity);
+      a.ItemType = def.type;
+      a.SetShootDelay(def.shootDelay);
+      a.pos = def.pos;
+      a.rot = def.rot;
+      a.resistance = def.resistance;
+      a.SetMaxCapacity(def.maxCapacity);
       a.psPrefab = Sparks("Gear on", {0.5f, 0.7f, 1.0f, 1.0f}, 20, 1.5f, 0.08f);
     };
-    if (spec.itemClass == ItemClass::Helmet) {
+    if (def.itemClass == ItemClass::Helmet) {
       go->AddComponentWith<Helmet>(configure);
     } else {
       go->AddComponentWith<Armor>(configure);
@@ -182,8 +182,8 @@ engine::GameObject* Templates::BuildItem(const ItemSpec& spec, engine::Transform
   return go;
 }
 
-engine::ObjectTemplate Templates::Piece(const PieceSpec& piece, const GameData& data) {
-  std::vector<ItemSpec> levels;
+engine::ObjectTemplate Templates::Piece(const PieceDef& piece, const GameData& data) {
+  std::vector<ItemDef> levels;
   for (const std::string& name : piece.levels) levels.push_back(data.items.at(name));
   engine::ObjectTemplate t;
   t.name = "Piece " + piece.name;
@@ -194,10 +194,10 @@ engine::ObjectTemplate Templates::Piece(const PieceSpec& piece, const GameData& 
     engine::ParticleSystem* ps = AddSparks(sparkle, {1.0f, 0.85f, 0.3f, 1.0f}, 28, 2.2f, 0.09f);
     std::vector<engine::Ref<Item>> items;
     std::vector<engine::Ref<engine::GameObject>> ghosts;
-    for (const ItemSpec& spec : levels) {
-      engine::GameObject* item = BuildItem(spec, root->transform());
+    for (const ItemDef& def : levels) {
+      engine::GameObject* item = BuildItem(def, root->transform());
       items.emplace_back(item->GetComponent<Item>());
-      engine::GameObject* ghost = ItemModels::Build(spec.model, spec.tier, root->transform(), true);
+      engine::GameObject* ghost = ItemModels::Build(def.model, def.tier, root->transform(), true);
       ghost->SetActive(false);
       ghosts.emplace_back(ghost);
     }

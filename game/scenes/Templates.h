@@ -10,17 +10,17 @@
 namespace game {
 
 struct GameData;
-struct ItemSpec;
-struct PieceSpec;
+struct ItemDef;
+struct PieceDef;
 
 class Templates {
  public:
   static constexpr int kItemLayer = 8;
 
   static engine::ObjectTemplate Cell();
-  static engine::ObjectTemplate Piece(const PieceSpec& piece, const GameData& data);
+  static engine::ObjectTemplate Piece(const PieceDef& piece, const GameData& data);
   // One item object, inactive, under `parent`.
-  static engine::GameObject* BuildItem(const ItemSpec& spec, engine::Transform* parent);
+  static engine::GameObject* BuildItem(const ItemDef& def, engine::Transform* parent);
   // A short burst of sparks (merges, putting gear on, muzzle flashes, the rocket's explosion).
   static engine::ObjectTemplate Sparks(std::string name, engine::Color color, int count, float speed, float size);
 };

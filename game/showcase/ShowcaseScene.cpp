@@ -201,18 +201,18 @@ void BuildHud(Scene& scene, ShowcaseDirector& director) {
   RichTextLabel* icons = UIFactory::CreateLabel("Every Sprite", root, {0, -330}, {1000, 90}, all, 60.0f);
   icons->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
 
-  struct ButtonSpec {
+  struct ButtonDef {
     const char* name;
     const char* label;
     Color color;
     float x;
   };
-  const std::array<ButtonSpec, 3> buttons = {{
+  const std::array<ButtonDef, 3> buttons = {{
       {"Merge", "<sprite=4> Merge", Color(0.30f, 0.69f, 0.31f), -340},
       {"Shadows", "Shadows", Color(0.25f, 0.52f, 0.96f), 0},
       {"Rays", "Rays", Color(0.96f, 0.45f, 0.25f), 340},
   }};
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonDef& b : buttons) {
     Button* button = UIFactory::CreateButton(b.name, root, {b.x, 130}, {300, 140}, b.label, b.color);
     RectOf(button)->SetAnchors({0.5f, 0}, {0.5f, 0});
     ui::Image* face = button->GetComponent<ui::Image>();

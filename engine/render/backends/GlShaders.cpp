@@ -97,8 +97,8 @@ void main() {
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(u_cameraPos - v_world);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_glossiness)) * u_glossiness * 0.35 * ndl;
-    rgb = albedo.rgb * (ambient + u_lightColor * ndl * lit) + u_lightColor * spec * lit;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_glossiness)) * u_glossiness * 0.35 * ndl;
+    rgb = albedo.rgb * (ambient + u_lightColor * ndl * lit) + u_lightColor * specular * lit;
   }
   rgb += u_emission;
   if (u_premultiply == 1) rgb *= albedo.a;

@@ -45,7 +45,7 @@ TEST_F(GameDataTest, TheShippedDataIsWhole) {
   GameData data = GameData::Load(errors);
   ASSERT_TRUE(errors.ok()) << errors.ToString();
   ASSERT_EQ(data.scenes.size(), 2u);
-  const game::LevelSpec* level = data.LevelOfScene(1);
+  const game::LevelDef* level = data.LevelOfScene(1);
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->buttons.size(), 3u);
   EXPECT_EQ(data.pieces.at("weapon").levels.size(), 5u);
