@@ -30,17 +30,7 @@ void Armor::Drop() {
     body->SetIsKinematic(false);
     body->AddForce(engine::Vector3::back(), engine::ForceMode::Impulse);
   }
-  engine::Ref<engine::GameObject> self(gameObject());
-  engine::Tweens::DelayedCall(
-      5.0f,
-      [self] {
-        if (engine::GameObject* go = self.get())
-          engine::Tweens::Scale(go->transform(), 0.0f, 0.5f).SetEase(engine::Ease::InBack).OnComplete([self] {
-            engine::Destroy(self);
-          });
-      },
-      gameObject())
-      .SetUpdate(true);
+  ShrinkAwayLater();
 }
 
 bool MedKit::Use(IHaelthPointable* target, bool) {

@@ -50,6 +50,9 @@ class Item : public Template::Injected<Item> {
  protected:
   // Local position zero, world rotation (0, 90, 90): how armor, helmets and kits lie on the board.
   void OnSyncStart() override;
+  // What a dropped item does: after 5 s of real time (a paused game still clears its drops) it
+  // shrinks away over 0.5 s of game time and is destroyed.
+  void ShrinkAwayLater();
 
   // Seconds of cool-down left; keeps falling below 0 on a weapon.
   float currentDeleay = 0.0f;

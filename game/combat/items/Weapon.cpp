@@ -51,19 +51,7 @@ void Weapon::Drop() {
   if (engine::Rigidbody* body = _rigidbody.get()) body->SetIsKinematic(false);
   transform()->SetParent(nullptr, true);
   if (engine::Rigidbody* body = _rigidbody.get()) body->AddForce({1.0f, -1.0f, 3.0f}, engine::ForceMode::Impulse);
-  engine::Ref<engine::GameObject> self(gameObject());
-  // The wait runs on real time (a paused game still clears its dropped weapons); the shrink
-  // itself on game time.
-  engine::Tweens::DelayedCall(
-      5.0f,
-      [self] {
-        if (engine::GameObject* go = self.get())
-          engine::Tweens::Scale(go->transform(), 0.0f, 0.5f).SetEase(engine::Ease::InBack).OnComplete([self] {
-            engine::Destroy(self);
-          });
-      },
-      gameObject())
-      .SetUpdate(true);
+  ShrinkAwayLater();
 }
 
 bool Pistol::Use(IHaelthPointable* target, bool loseCapacity) {
