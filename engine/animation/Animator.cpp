@@ -25,16 +25,6 @@ constexpr int kTrigger = 1 << static_cast<int>(AnimatorParameterType::Trigger);
 // microsecond); events stop there rather than flood the frame.
 constexpr int kMaxPassesPerStep = 1000;
 
-const char* TypeWord(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float: return "a float";
-    case AnimatorParameterType::Int: return "an int";
-    case AnimatorParameterType::Bool: return "a bool";
-    case AnimatorParameterType::Trigger: return "a trigger";
-  }
-  return "?";
-}
-
 Transform* FindBone(Transform* t, std::string_view name) {
   if (t->gameObject()->name() == name) return t;
   for (Transform* c : t->children())
@@ -172,7 +162,7 @@ int Animator::Lookup(std::string_view name, int typeMask, const char* wanted) co
   auto type = _controller->parameters()[static_cast<size_t>(i)].type;
   if (!(typeMask & (1 << static_cast<int>(type)))) {
     WarnOnce("param:" + std::string(name),
-             "parameter '" + std::string(name) + "' is " + TypeWord(type) + ", not " + wanted);
+             "parameter '" + std::string(name) + "' is " + ParameterTypeWord(type) + ", not " + wanted);
     return -1;
   }
   return i;

@@ -120,9 +120,7 @@ AnimatorLayerDef& AnimatorControllerDef::Layer(std::string n) {
 
 // ---- checking and compiling ---------------------------------------------------------------------
 
-namespace {
-
-const char* TypeName(AnimatorParameterType t) {
+const char* ParameterTypeWord(AnimatorParameterType t) {
   switch (t) {
     case AnimatorParameterType::Float: return "a float";
     case AnimatorParameterType::Int: return "an int";
@@ -131,6 +129,8 @@ const char* TypeName(AnimatorParameterType t) {
   }
   return "?";
 }
+
+namespace {
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   using M = AnimatorConditionMode;
@@ -252,7 +252,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(const Anima
         }
         if (!ModeFits(cd.mode, c->_parameters[static_cast<size_t>(pi)].type)) {
           fault(tplace, std::string("condition ") + ModeName(cd.mode) + " does not fit '" + cd.parameter + "', " +
-                            TypeName(c->_parameters[static_cast<size_t>(pi)].type));
+                            ParameterTypeWord(c->_parameters[static_cast<size_t>(pi)].type));
           continue;
         }
         t.conditions.push_back({cd.mode, pi, cd.threshold});

@@ -26,6 +26,8 @@ namespace engine {
 class AnimationClip;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+// "a float", "an int", "a bool", "a trigger": for messages.
+const char* ParameterTypeWord(AnimatorParameterType t);
 
 struct AnimatorParameter {
   std::string name;

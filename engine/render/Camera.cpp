@@ -92,26 +92,28 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
-  // The point at view depth v.z along the ray through the viewport point.
+void Camera::ViewportToNearAndFar(Vector3 v, Vector3& nearView, Vector3& farView) const {
   Matrix4x4 invProj = projectionMatrix().inverse();
   Vector3 ndc{v.x * 2.0f - 1.0f, v.y * 2.0f - 1.0f, -1.0f};
-  Vector3 nearView = invProj.MultiplyPoint(ndc);
-  Vector3 farView = invProj.MultiplyPoint({ndc.x, ndc.y, 1.0f});
-  Vector3 view;
+  nearView = invProj.MultiplyPoint(ndc);
+  farView = invProj.MultiplyPoint({ndc.x, ndc.y, 1.0f});
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+  // The point at view depth v.z along the ray through the viewport point.
+  Vector3 nearView, farView;
+  ViewportToNearAndFar(v, nearView, farView);
   float dz = farView.z - nearView.z;
   float t = dz != 0.0f ? (v.z - nearView.z) / dz : 0.0f;
-  view = Vector3::LerpUnclamped(nearView, farView, t);
+  Vector3 view = Vector3::LerpUnclamped(nearView, farView, t);
   return transform()->position() + transform()->rotation() * view;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
-  Matrix4x4 invProj = projectionMatrix().inverse();
-  Vector3 ndc{v.x * 2.0f - 1.0f, v.y * 2.0f - 1.0f, -1.0f};
-  Vector3 nearView = invProj.MultiplyPoint(ndc);
-  Vector3 farView = invProj.MultiplyPoint({ndc.x, ndc.y, 1.0f});
+  Vector3 nearView, farView;
+  ViewportToNearAndFar(v, nearView, farView);
   Quaternion r = transform()->rotation();
   Vector3 origin = transform()->position() + r * nearView;
   return Ray(origin, r * (farView - nearView));

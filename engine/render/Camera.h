@@ -52,6 +52,9 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector3 screen) const;
   Ray ViewportPointToRay(Vector3 viewport) const;
 
+  // The points of the near and far planes (view space) seen at a viewport point.
+  void ViewportToNearAndFar(Vector3 viewport, Vector3& nearView, Vector3& farView) const;
+
   // The six frustum planes, normals pointing inwards: left, right, bottom, top, near, far.
   std::array<Plane, 6> CalculateFrustumPlanes() const;
 
