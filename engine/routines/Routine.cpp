@@ -49,12 +49,12 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitRealtime w) {
   return Begin(WaitKind::Realtime);
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil&& w) {
   condition = std::move(w.condition);
   return Begin(WaitKind::Until);
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(WaitWhile w) {
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitWhile&& w) {
   condition = std::move(w.condition);
   return Begin(WaitKind::While);
 }

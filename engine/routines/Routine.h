@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -33,11 +34,29 @@ struct WaitSeconds {
 struct WaitRealtime {
   float seconds;
 };
+// GCC 12 destroys twice a lambda that is written inside a co_await expression and owns what it
+// captures (a handle, a shared pointer, a string): the second destruction runs on freed memory.
+// So a condition is either trivially destructible (captures of pointers, ints, `this`) or a
+// named variable:  auto ready = [target] { return !target; };  co_await WaitUntil{ready};
+template <class F>
+inline constexpr bool kSafeRoutineCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 // Resumes on the first later frame in which the condition holds; tested once a frame.
 struct WaitUntil {
+  template <class F>
+  explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {
+    static_assert(kSafeRoutineCondition<F>,
+                  "name a condition that owns its captures before awaiting it (see WaitUntil in Routine.h)");
+  }
   std::function<bool()> condition;
 };
 struct WaitWhile {
+  template <class F>
+  explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {
+    static_assert(kSafeRoutineCondition<F>,
+                  "name a condition that owns its captures before awaiting it (see WaitUntil in Routine.h)");
+  }
   std::function<bool()> condition;
 };
 
@@ -75,8 +94,8 @@ class Routine {
     WaitAwaiter await_transform(WaitFrame);
     WaitAwaiter await_transform(WaitSeconds w);
     WaitAwaiter await_transform(WaitRealtime w);
-    WaitAwaiter await_transform(WaitUntil w);
-    WaitAwaiter await_transform(WaitWhile w);
+    WaitAwaiter await_transform(WaitUntil&& w);
+    WaitAwaiter await_transform(WaitWhile&& w);
     WaitAwaiter await_transform(const RoutineHandle& other);
     // Starts the child on the same host and waits for it to end.
     WaitAwaiter await_transform(Routine child);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -138,4 +139,24 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
   EXPECT_FALSE(h.IsRunning());
   EXPECT_EQ(c.steps, 0);
   EXPECT_EQ(world.log().Count(LogLevel::Warning), 1);
+}
+
+namespace {
+Routine WaitsOnOwnedState(std::shared_ptr<int> flag, Counter& c) {
+  auto raised = [flag] { return *flag != 0; };
+  co_await WaitUntil{raised};
+  ++c.steps;
+}
+}  // namespace
+
+TEST_F(Routines, AConditionThatOwnsItsStateIsHeldUntilTheWaitEndsAndReleasedOnce) {
+  auto flag = std::make_shared<int>(0);
+  host->StartRoutine(WaitsOnOwnedState(flag, c));
+  world.Step(3);
+  EXPECT_EQ(c.steps, 0);
+  EXPECT_GT(flag.use_count(), 1) << "the waiting routine holds the condition";
+  *flag = 1;
+  world.Step();
+  EXPECT_EQ(c.steps, 1);
+  EXPECT_EQ(flag.use_count(), 1) << "the ended routine released it, once";
 }
