@@ -14,7 +14,6 @@ namespace {
 const std::vector<engine::SceneEntry>& Showcases() {
   static const std::vector<engine::SceneEntry> scenes = {
       {"demo", BuildDemoScene},
-      {"empty", [](engine::Scene&) {}},
       {"showcase", &game::BuildShowcase},
       {"soldiers", &game::BuildSoldierShowcase},
   };
