@@ -2,7 +2,7 @@
 
 namespace Template {
 
-// Kept as the namespace's placeholder for file helpers; file access is IFileInterface's job.
+// Empty on purpose: file access is IFileInterface's job; the class only keeps its name in the framework.
 class FileUtils {};
 
 }  // namespace Template
