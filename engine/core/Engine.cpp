@@ -148,7 +148,7 @@ void Engine::StepWith(double seconds) {
   scene.RunUpdates();
   _routines.Step(t.frameCount, t.deltaTime, t.unscaledDeltaTime);
   ForSubsystems([](Subsystem& s) { s.OnAnimate(); });
-  _scene->RunLateUpdates();
+  scene.RunLateUpdates();
   ForSubsystems([](Subsystem& s) { s.OnLateStep(); });
   ForSubsystems([](Subsystem& s) { s.OnRigStep(); });
   ForSubsystems([](Subsystem& s) { s.OnRender(); });
