@@ -6,6 +6,7 @@
 #include "game/models/SoldierShowcase.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
+#include "game/showcase/CardsScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -16,6 +17,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"demo", BuildDemoScene},
       {"showcase", &game::BuildShowcase},
       {"soldiers", &game::BuildSoldierShowcase},
+      {"cards", &game::BuildCardsShowcase},
   };
   return scenes;
 }
