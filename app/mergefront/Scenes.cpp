@@ -7,6 +7,7 @@
 #include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
 #include "game/showcase/CardsScene.h"
+#include "game/showcase/SamplesScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -18,6 +19,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"showcase", &game::BuildShowcase},
       {"soldiers", &game::BuildSoldierShowcase},
       {"cards", &game::BuildCardsShowcase},
+      {"samples", &game::BuildSamplesShowcase},
   };
   return scenes;
 }
