@@ -7,6 +7,7 @@
 #include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
 #include "game/showcase/CardsScene.h"
+#include "game/showcase/MenuScene.h"
 #include "game/showcase/SamplesScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
@@ -20,6 +21,7 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"soldiers", &game::BuildSoldierShowcase},
       {"cards", &game::BuildCardsShowcase},
       {"samples", &game::BuildSamplesShowcase},
+      {"menu", &game::BuildMenuShowcase},
   };
   return scenes;
 }
