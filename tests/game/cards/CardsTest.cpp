@@ -18,7 +18,7 @@
 #include "game/combat/Enemy.h"
 #include "game/showcase/CardsScene.h"
 #include "game/showcase/ShowcaseParts.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 using game::Cannon;
@@ -37,7 +37,7 @@ class DropBox : public Component, public game::IIteractable {
 
 class CardsTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::GameWorld world;
 
   void SetUp() override {
     world.engine().LoadSceneNow(SceneEntry{"cards", &game::BuildCardsShowcase});
@@ -165,7 +165,7 @@ TEST_F(CardsTest, TheCannonFollowsItsEnemyAndHoldsStillOnceItIsGone) {
 }
 
 TEST(CannonWithoutEnemy, StartsWithoutATargetAndNeverTurns) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.scene().CreateGameObject("System")->AddComponent<Template::MonoDI>();
   GameObject* go = world.scene().CreateGameObject("Cannon");
   go->transform()->SetEulerAngles({0, 30, 0});

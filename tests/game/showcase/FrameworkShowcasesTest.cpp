@@ -16,7 +16,7 @@
 #include "game/showcase/CardsScene.h"
 #include "game/showcase/MenuScene.h"
 #include "game/showcase/SamplesScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 
@@ -25,7 +25,7 @@ namespace {
 // Runs a showcase as `--autoplay` would, for ten seconds of game time.
 class Autoplayed : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   bool previous = Launch().autoplay;
 
   void SetUp() override { Launch().autoplay = true; }
@@ -104,7 +104,7 @@ TEST(FrameworkShowcases, WriteTheirScreenshotsThroughTheOffscreenRenderer) {
       {"menu", &game::BuildMenuShowcase, {"menu_start", "menu_game", "menu_progress", "menu_win"}},
   };
   for (Case& c : cases) {
-    mftest::TestWorld world;
+    mftest::GameWorld world;
     std::string why;
     auto backend = EglOffscreenBackend::Create(540, 960, 0, &why);
     if (!backend) GTEST_SKIP() << "EGL cannot create an offscreen OpenGL ES 3 context here: " << why;
