@@ -1,7 +1,9 @@
 #include "game/showcase/MenuScene.h"
 
+#include <memory>
 #include <string>
 
+#include "engine/animation/CurveAnimation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -179,13 +181,16 @@ void BuildGameScreen(Transform* ui, MenuDirector& director, Template::Example* f
   fill->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
   fill->rectTransform()->SetPivot({0, 0.5f});
   fill->rectTransform()->SetAnchoredPosition({0, 0});
-  auto* width = full->gameObject()->AddComponentWith<Template::Animation>([&](Template::Animation& a) {
+  full->gameObject()->AddComponentWith<Template::Animation>([&](Template::Animation& a) {
     a.rectTransform = fill->rectTransform();
     a.currentRange = 0.0f;
   });
-  Tweens::ToFloat(width, [width] { return width->currentRange; }, [width](float v) { width->currentRange = v; }, 1.0f, 1.6f)
-      .SetEase(Ease::InOutSine)
-      .SetLoops(-1, LoopType::Yoyo);
+  // Its range is driven by a curve animation, as an engine animation would drive it.
+  auto swing = std::make_shared<CurveClip>();
+  swing->name = "Swing";
+  swing->wrap = CurveWrap::PingPong;
+  swing->BindFloat("", "currentRange", AnimationCurve::EaseInOut(0.0f, 0.0f, 1.6f, 1.0f));
+  full->gameObject()->AddComponentWith<CurveAnimation>([&](CurveAnimation& a) { a.clip = swing; });
 
   // An element kept 600 units right of a content area whose width grows and shrinks.
   Image* besidePanel = Panel("Beside Effect", screen, {0, 20}, {900, 260});
@@ -229,6 +234,16 @@ void BuildMenuShowcase(engine::Scene& scene) {
   bannerCanvas->transform()->SetParent(sample->transform());
   Image* banner = Panel("Banner", bannerCanvas->transform(), {0, 560}, {900, 140});
   banner->SetRaycastTarget(false);
+  // The banner breathes: a curve animation on its face's alpha and its scale.
+  auto breathe = std::make_shared<CurveClip>();
+  breathe->name = "Breathe";
+  breathe->wrap = CurveWrap::Loop;
+  AnimationCurve alpha;
+  alpha.AddKey(0.0f, 1.0f).AddKey(0.9f, 0.7f).AddKey(1.8f, 1.0f);
+  AnimationCurve scale;
+  scale.AddKey(0.0f, 1.0f).AddKey(0.9f, 1.04f).AddKey(1.8f, 1.0f);
+  breathe->BindFloat("", "alpha", alpha).Bind("", CurveProperty::LocalScale, scale);
+  banner->gameObject()->AddComponentWith<CurveAnimation>([&](CurveAnimation& a) { a.clip = breathe; });
   Text* bannerText = UIFactory::CreateText("Banner Text", banner->transform(), {}, {860, 120}, "", 72.0f);
   auto* flow = sample->AddComponentWith<Template::Example>([&](Template::Example& e) { e._text = bannerText; });
 
