@@ -5,6 +5,9 @@
 #include "app/mergefront/DemoScene.h"
 #include "game/models/SoldierShowcase.h"
 #include "game/scenes/LevelScene.h"
+#include "game/showcase/CardsScene.h"
+#include "game/showcase/MenuScene.h"
+#include "game/showcase/SamplesScene.h"
 #include "game/showcase/ShowcaseScene.h"
 
 namespace app {
@@ -15,6 +18,9 @@ const std::vector<engine::SceneEntry>& Showcases() {
       {"demo", BuildDemoScene},
       {"showcase", &game::BuildShowcase},
       {"soldiers", &game::BuildSoldierShowcase},
+      {"cards", &game::BuildCardsShowcase},
+      {"samples", &game::BuildSamplesShowcase},
+      {"menu", &game::BuildMenuShowcase},
   };
   return scenes;
 }
