@@ -34,6 +34,7 @@ Engine::~Engine() {
     UnloadScene();
   }
   _routines.StopEverything();
+  // The end of the run waits until the preferences are on disk.
   Preferences::Save();
   // Services go in reverse order of creation: later ones may use earlier ones.
   while (!_subsystems.empty()) _subsystems.pop_back();
@@ -46,6 +47,8 @@ void Engine::UnloadScene() {
   // Destroyed while still the active scene: OnDestroy steps may look it up.
   _scene->DestroyAll();
   _scene.reset();
+  // A scene change is a moment the player expects kept: written now, not after the interval.
+  Preferences::SaveInBackground(SaveTiming::Prompt);
 }
 
 Engine& Engine::Current() {
@@ -164,7 +167,8 @@ void Engine::EndOfFrame() {
     LoadSceneNow(index);
   }
   ForSubsystems([](Subsystem& s) { s.OnEndOfFrame(); });
-  Preferences::Save();
+  // Handed to the writer; the frame does not wait for the disk.
+  Preferences::SaveInBackground();
 }
 
 // ---- SceneManager -----------------------------------------------------------------------------
