@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Process.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -134,6 +135,7 @@ void Engine::StepWith(double seconds) {
   TimeState& t = Time::State();
 
   ForSubsystems([](Subsystem& s) { s.OnPollEvents(); });
+  if (QuitSignalled()) _quitRequested = true;
   Input::BeginFrame();
 
   float unscaled = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(t.maximumDeltaTime)));
