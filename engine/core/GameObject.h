@@ -121,7 +121,7 @@ T* GameObject::AddComponentWith(F&& configure) {
 
 // The component as a T (its class, a base class, or an interface it implements), or null.
 template <class T>
-T* ComponentCast(Component* c) {
+inline __attribute__((always_inline)) T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<T, Component>) {
     return c;
   } else {
@@ -129,7 +129,7 @@ T* ComponentCast(Component* c) {
     if (exact == kNoTypeId) return dynamic_cast<T*>(c);
     const TypeId target = TypeIdOf<T>();
     int32_t offset = detail::kCastUnknown;
-    const auto& rows = detail::CastRows();
+    const auto& rows = detail::castRows;
     if (exact < rows.size() && target < rows[exact].size()) offset = rows[exact][target];
     if (offset == detail::kCastUnknown) offset = detail::LearnCast(exact, target, c, dynamic_cast<T*>(c));
     if (offset == detail::kCastNone) return nullptr;

@@ -9,13 +9,8 @@ TypeId NextTypeId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-std::vector<std::vector<int32_t>>& CastRows() {
-  static std::vector<std::vector<int32_t>> rows;
-  return rows;
-}
-
 int32_t LearnCast(TypeId exact, TypeId target, const Component* from, const void* to) {
-  auto& rows = CastRows();
+  auto& rows = castRows;
   if (rows.size() <= exact) rows.resize(exact + 1);
   auto& row = rows[exact];
   if (row.size() <= target) row.resize(target + 1, kCastUnknown);

@@ -26,7 +26,8 @@ TypeId NextTypeId();
 // Rows by component class; entries by searched type.
 inline constexpr int32_t kCastUnknown = INT32_MIN;
 inline constexpr int32_t kCastNone = INT32_MIN + 1;
-std::vector<std::vector<int32_t>>& CastRows();
+// Constant-initialised (an empty vector), so it is there before any static constructor runs.
+inline std::vector<std::vector<int32_t>> castRows;
 int32_t LearnCast(TypeId exact, TypeId target, const Component* from, const void* to);
 
 }  // namespace detail
