@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Process.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
   eo.fixedClock = o.headless;
   eo.seed = o.seed;
   engine::Engine engine(eo);
+  // Ctrl-C or a kill ends the run as closing the window does: the preferences are written.
+  engine::QuitOnSignals();
   if (o.reset) engine::Preferences::DeleteAll();
   auto& render = engine.Get<engine::RenderSystem>();
   render.SetBackend(std::move(backend));

@@ -9,7 +9,8 @@
 //   5. animation  services' animate step
 //   6. late       LateUpdate; then the tween step; then the rig step
 //   7. render     UI layout and drawing (nothing with the null renderer)
-//   8. end        pending destroys; a requested scene load replaces the scene; preferences saved
+//   8. end        pending destroys; a requested scene load replaces the scene; preferences handed
+//                 to their writer (a scene change has them written at once, the engine's end waits)
 //
 // Services (physics, tweens, rendering...) are Subsystems created on first use.
 

@@ -1,5 +1,5 @@
 #pragma once
-// User paths (XDG) and crash-safe file replacement.
+// User paths (XDG), crash-safe file replacement and whole-file reads.
 
 #include <filesystem>
 #include <string>
@@ -22,7 +22,17 @@ class Paths {
 // old file as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
-// Whole-file read; false if the file cannot be opened.
+enum class FileRead {
+  Ok,
+  Missing,  // there is no such file
+  Failed,   // something is there but could not be read: permissions, an I/O error, not a file
+};
+
+// Reads a whole regular file; `error` says why when it Failed. Through the file layer
+// (FileLayer.h), like WriteFileAtomically.
+FileRead ReadFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+
+// Whole-file read; false if the file is missing or cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextGraphic.h"
@@ -182,4 +186,64 @@ TEST(UIDrawing, CameraCanvasesProjectToTheScreenAndWorldCanvasesDrawInTheScene) 
 
   // The camera canvas takes the pointer through its camera like an overlay would.
   EXPECT_EQ(EventSystem::current()->RaycastAll({10, 950}).size(), 1u);
+}
+
+namespace {
+
+class CountedImage final : public Image {
+ public:
+  int populated = 0;
+  void Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerUnit) override {
+    ++populated;
+    Image::Populate(mesh, modulate, pixelsPerUnit);
+  }
+};
+
+// Draws nothing but keeps, per frame, the vertex storage of every screen list it was given.
+class ListRecorder final : public RenderBackend {
+ public:
+  std::vector<std::vector<const Vertex2D*>> frames;
+  const char* name() const override { return "recorder"; }
+  void Draw(const RenderFrame& frame) override {
+    auto& seen = frames.emplace_back();
+    for (uint32_t i : frame.screenLists) seen.push_back((*frame.lists2D)[i].vertices.data());
+    std::sort(seen.begin(), seen.end());
+  }
+};
+
+}  // namespace
+
+// Lists are built for the frames a backend draws, from storage kept since the last one.
+TEST(UIDrawing, ListsAreBuiltOnlyForDrawnFramesAndReuseTheirStorage) {
+  mftest::UITestScene ui;
+  Image* shown = ui.ImageAtPixels("shown", {10, 10, 100, 100});
+  auto* counted = shown->gameObject()->AddComponent<CountedImage>();
+  RectTransform* second = UIFactory::CreateElement("second", ui.root(), {}, {50, 50});
+  second->gameObject()->AddComponent<CountedImage>();
+  ImmediateGUI::Label({0, 0, 200, 40}, "gui", 24.0f, TextAnchor::MiddleCenter, Color::white());  // a second list, from the immediate GUI
+  auto recorder = std::make_unique<ListRecorder>();
+  ListRecorder* rec = recorder.get();
+  RenderSystem& render = ui.world.engine().Get<RenderSystem>();
+  render.SetBackend(std::move(recorder));
+
+  render.SetDrawOnDemand(true);  // offscreen between screenshots: nothing is drawn
+  ui.world.Step(3);
+  EXPECT_EQ(counted->populated, 0);
+  EXPECT_TRUE(rec->frames.empty());
+  EXPECT_EQ(ImmediateGUI::pendingLabels(), 0u) << "labels of an undrawn frame do not reach the next";
+
+  render.SetDrawOnDemand(false);
+  for (int i = 0; i < 3; ++i) {
+    ImmediateGUI::Label({0, 0, 200, 40}, "gui", 24.0f, TextAnchor::MiddleCenter, Color::white());
+    ui.world.Step();
+  }
+  EXPECT_EQ(counted->populated, 3);
+  ASSERT_EQ(rec->frames.size(), 3u);
+  ASSERT_EQ(rec->frames[0].size(), 2u) << "the canvas and the immediate GUI";
+  EXPECT_EQ(rec->frames[1], rec->frames[0]) << "the same vertex storage, frame after frame";
+  EXPECT_EQ(rec->frames[2], rec->frames[0]);
+
+  render.SetBackend(nullptr);  // headless
+  ui.world.Step(2);
+  EXPECT_EQ(counted->populated, 3);
 }
