@@ -50,6 +50,8 @@ class SceneProgression : public Injected<SceneProgression> {
   using Clock = std::function<double()>;
   static Clock SetClock(Clock clock);
   static double Now();
+  // The steady clock again, as at process start.
+  static void ResetProcessState() { SetClock(nullptr); }
 
   // Whole seconds since this level started, truncated.
   int SecondsInLevel() const;
