@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to FILE");
   cli.add_option("--data", o.dataDir, "Folder of the game's data files")->take_last();
   cli.add_option("--profile", o.profileDir, "Folder for preferences and saves (default: the XDG config folder)");
+  cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
   CLI11_PARSE(cli, argc, argv);

@@ -20,6 +20,7 @@ struct LaunchOptions {
   std::string reportFile;
   std::string dataDir = "data";
   std::string profileDir;
+  std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
 };
 
 LaunchOptions& Launch();
