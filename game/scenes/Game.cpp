@@ -12,6 +12,7 @@
 #include "game/board/SupplyFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/ui/settings/SettingsFeature.h"
 
 namespace game {
 namespace {
@@ -46,7 +47,8 @@ Game::FeatureList Game::Features() {
   static const ItemsFeature items;
   static const BoardFeature board;
   static const SupplyFeature supply;
-  static const Feature* const list[] = {&stage, &items, &board, &supply};
+  static const SettingsFeature settings;
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &settings};
   return list;
 }
 
