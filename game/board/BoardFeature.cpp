@@ -16,13 +16,14 @@
 #include "game/board/Tutorial.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 
 using engine::DataReader;
 using engine::Vector3;
 
-void BoardFeature::RegisterContent() const {}
+void BoardFeature::RegisterContent() const { GameSounds::Register("merge"); }
 
 void BoardFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   const ItemCatalog& items = data.parts.Get<ItemCatalog>();

@@ -4,6 +4,7 @@
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/items/ItemModels.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,10 @@ const std::vector<std::string>& ItemClassNames() {
   return names;
 }
 
-void ItemsFeature::RegisterContent() const {}
+void ItemsFeature::RegisterContent() const {
+  // A weapon's shot.
+  GameSounds::Register("shot");
+}
 
 void ItemsFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   ItemCatalog& catalog = data.parts.Add<ItemCatalog>();
