@@ -67,7 +67,7 @@ TypewriterText::TypewriterText(std::string text, bool richText) : _text(std::mov
 }
 
 size_t TypewriterText::PrefixLength(int visible) const {
-  int n = std::clamp(visible, 0, VisibleCount());
+  int n = std::clamp(visible, 0, visibleCount());
   return _ends[static_cast<size_t>(n)];
 }
 

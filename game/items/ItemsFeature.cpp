@@ -4,6 +4,7 @@
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/items/ItemModels.h"
+#include "game/items/ItemTemplates.h"
 #include "game/ui/GameSounds.h"
 
 namespace game {
@@ -55,6 +56,7 @@ const std::vector<std::string>& ItemClassNames() {
 }
 
 void ItemsFeature::RegisterContent() const {
+  engine::LayerMask::SetLayerName(ItemTemplates::kItemLayer, ItemTemplates::kItemLayerName);
   // A weapon's shot.
   GameSounds::Register("shot");
 }

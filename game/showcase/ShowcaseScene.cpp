@@ -69,7 +69,7 @@ class ShowcaseDirector : public Behaviour {
 
   void Update() override {
     // A press on the UI is the UI's; one on the board merges there.
-    if (Input::GetMouseButtonDown(0) && !ui::EventSystem::current()->IsPointerOverGameObject())
+    if (Input::GetMouseButtonDown(0) && !ui::EventSystem::Current()->IsPointerOverGameObject())
       Tap(Input::pointerPosition());
     // The highlight glides to its cell the way the board's cells fade, a tenth a frame.
     float k = Mathf::Clamp01(Time::deltaTime() * 10.0f);
