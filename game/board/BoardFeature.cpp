@@ -63,7 +63,7 @@ void BoardFeature::ReadData(const DataReader& file, LevelDef& level, const GameD
   if (b.spacing >= step) board["spacing"].Fail("the gap must be smaller than the cell step " + std::to_string(step));
 }
 
-void BoardFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const BoardDef& def = level.parts.Get<BoardDef>();
   engine::GameObject* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane, "Ground");
   ground->transform()->SetPosition(def.position + Vector3{0.0f, -0.13f, 2.0f});
@@ -83,7 +83,7 @@ void BoardFeature::Build(LevelBuild& scene, const LevelDef& level) const {
                                       step * static_cast<float>(def.cellsCountY) + 0.15f});
   plinth->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.45f, 0.32f, 0.22f, 1});
 
-  engine::GameObject* board = scene.scene.CreateGameObject("Table");
+  engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
   auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
   board->AddComponent<ItemThrower>()->_layerMask = Table::kDefaultMask;

@@ -138,14 +138,14 @@ void SupplyFeature::ReadData(const DataReader& file, LevelDef& level, const Game
   if (l.buttons.size() > 4) buttons.Fail("the game screen has room for four buttons at most");
 }
 
-void SupplyFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void SupplyFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const SupplyDef& def = level.parts.Get<SupplyDef>();
   // A purchase left waiting by an earlier scene belongs to no board of this one.
   SpawnButton::ResetPurchase();
   // The spawner sits on the board's object, where the table finds it.
-  if (Table* table = scene.scene.FindObjectOfType<Table>()) {
-    const PieceCatalog& catalog = scene.data.parts.Get<PieceCatalog>();
-    const ItemCatalog& items = scene.data.parts.Get<ItemCatalog>();
+  if (Table* table = build.scene.FindObjectOfType<Table>()) {
+    const PieceCatalog& catalog = build.data.parts.Get<PieceCatalog>();
+    const ItemCatalog& items = build.data.parts.Get<ItemCatalog>();
     table->gameObject()->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
       // The data check names only known pieces; an unknown one still keeps its index.
       for (const std::string& name : def.pieces) {
@@ -157,7 +157,7 @@ void SupplyFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   } else {
     engine::Log::Error("SupplyFeature: the level has no board; bought pieces have nowhere to go");
   }
-  if (ui::RectTransform* screen = scene.gameScreen) {
+  if (ui::RectTransform* screen = build.gameScreen) {
     BuildButtons(screen, def);
     BuildSellArea(screen);
   }

@@ -91,14 +91,14 @@ void StageFeature::ReadData(const engine::DataReader& file, LevelDef& level, con
     s.defaultState = static_cast<Template::EUIState>(file["defaultState"].Choice({"Start", "Game", "Lose", "Win"}));
 }
 
-void StageFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void StageFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const StageDef& def = level.parts.Get<StageDef>();
-  scene.system = scene.scene.CreateGameObject("System");
-  scene.system->AddComponent<Template::MonoDI>();
-  scene.system->AddComponent<Template::WaitSystem>();
-  scene.system->AddComponent<Template::MoneySystem>();
-  BuildWorld(scene.scene, def);
-  scene.gameScreen = BuildScreen(scene.scene, def);
+  build.system = build.scene.CreateGameObject("System");
+  build.system->AddComponent<Template::MonoDI>();
+  build.system->AddComponent<Template::WaitSystem>();
+  build.system->AddComponent<Template::MoneySystem>();
+  BuildWorld(build.scene, def);
+  build.gameScreen = BuildScreen(build.scene, def);
 }
 
 }  // namespace game
