@@ -27,7 +27,7 @@ struct LevelDef;
 
 // A level scene being built. The first feature of the list (the stage) makes the places every
 // later feature builds into; a feature finds what an earlier one built through the scene
-// (scene.FindObjectOfType<Table>()).
+// (build.scene.FindObjectOfType<Table>()).
 struct LevelBuild {
   engine::Scene& scene;
   const GameData& data;
