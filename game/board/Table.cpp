@@ -228,9 +228,9 @@ void Table::AnimateMovingObjects(MovingObject* upgradable, MovingObject* destroy
     Tutorial::ThirdTutor = false;
   });
 
-  // On game time, as the pieces move: the lock ends in the frame their moves complete (after
-  // them, being made after them), at any time scale. On real time it ended early below a scale
-  // of 1, and a piece dropped into the emptied home cell was overwritten by the merged one.
+  // On game time, as the pieces move, and made after their moves: the lock ends in the frame they
+  // complete, at any time scale. Real time would end it early below a scale of 1, and a piece
+  // dropped meanwhile into the emptied home cell would be overwritten by the merged one.
   t = engine::Tweens::DelayedCall(d, [self] {
     if (Table* table = self.get()) table->inAnimation = false;
   }, this);
