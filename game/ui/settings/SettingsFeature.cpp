@@ -10,6 +10,7 @@
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/UIFactory.h"
 #include "game/features/GameData.h"
+#include "game/ui/GameIcons.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/settings/SettingsHandler.h"
 #include "game/ui/settings/UiHelper.h"
@@ -61,13 +62,13 @@ void SettingsFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   menu->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
   menu->SetAnchoredPosition({110.0f, -110.0f});
 
-  ui::Image* privacy = IconButton("Privacy", menu, ui::Sprites::PrivacyShield);
+  ui::Image* privacy = IconButton("Privacy", menu, GameIcons::PrivacyShield);
   privacy->gameObject()->AddComponent<ui::CanvasGroup>();
 
   ui::RectTransform* haptics = Holder("Haptics", menu);
-  ui::Image* vibro = IconButton("Haptics Toggle", haptics, ui::Sprites::Haptics);
+  ui::Image* vibro = IconButton("Haptics Toggle", haptics, GameIcons::Haptics);
   ui::Image* overlay = ui::UIFactory::CreateImage("Off", vibro->transform(), {}, kButton, kOffOverlay,
-                                                  ui::Sprites::Get(ui::Sprites::Haptics));
+                                                  ui::Sprites::Get(GameIcons::Haptics));
   overlay->SetPreserveAspect(true);
   overlay->SetRaycastTarget(false);
   overlay->SetType(ui::Image::Type::Filled);
@@ -78,15 +79,15 @@ void SettingsFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   });
 
   ui::RectTransform* sound = Holder("Sound", menu);
-  ui::Image* speaker = IconButton("Sound Toggle", sound, ui::Sprites::SoundOn);
+  ui::Image* speaker = IconButton("Sound Toggle", sound, GameIcons::SoundOn);
   speaker->gameObject()->AddComponentWith<SoundManager>([&](SoundManager& s) {
     s._source.Reset(speaker);
     s.sound.Reset(speaker->GetComponent<ui::Button>());
-    s.on = ui::Sprites::Get(ui::Sprites::SoundOff);
-    s.off = ui::Sprites::Get(ui::Sprites::SoundOn);
+    s.on = ui::Sprites::Get(GameIcons::SoundOff);
+    s.off = ui::Sprites::Get(GameIcons::SoundOn);
   });
 
-  ui::Image* gear = IconButton("Gear", menu, ui::Sprites::Gear);
+  ui::Image* gear = IconButton("Gear", menu, GameIcons::Gear);
   menu->gameObject()->AddComponentWith<SettingsHandler>([&](SettingsHandler& h) {
     h._url = def.privacyUrl;
     h.settingsRT.Reset(gear->rectTransform());

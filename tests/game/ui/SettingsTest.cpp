@@ -21,6 +21,7 @@
 #include "engine/ui/SpriteSet.h"
 #include "game/board/SpawnButton.h"
 #include "game/features/GameData.h"
+#include "game/ui/GameIcons.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/settings/HapticHandler.h"
 #include "game/ui/settings/SettingsFeature.h"
@@ -96,8 +97,8 @@ bool HasHit(const std::vector<std::string>& hits, const std::string& name) {
 // --- stored values and icons ------------------------------------------------------------------
 
 TEST_F(SettingsFixture, StoredValuesReadAsOnOnlyWhenExactlyOneShowTheirIconsAndAreNotRewritten) {
-  const ui::Sprite& speakerOn = ui::Sprites::Get(ui::Sprites::SoundOn);
-  const ui::Sprite& speakerOff = ui::Sprites::Get(ui::Sprites::SoundOff);
+  const ui::Sprite& speakerOn = ui::Sprites::Get(game::GameIcons::SoundOn);
+  const ui::Sprite& speakerOff = ui::Sprites::Get(game::GameIcons::SoundOff);
   // With no stored keys: sound on (the speaker with its waves), haptics off (the overlay full).
   EXPECT_TRUE(SoundManager::IsSound());
   EXPECT_FALSE(VibrationManager::IsHaptic());
@@ -131,13 +132,13 @@ TEST_F(SettingsFixture, TheSoundToggleStoresZeroThenOneAndSwapsTheIcon) {
   const engine::Vector2 toggle = OpenPlace(3);
   world.Click(toggle);
   EXPECT_EQ(engine::Preferences::GetInt("sound"), 1);
-  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(ui::Sprites::SoundOn));
+  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(game::GameIcons::SoundOn));
   world.Click(toggle);
   EXPECT_EQ(engine::Preferences::GetInt("sound"), 0);
-  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(ui::Sprites::SoundOff));
+  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(game::GameIcons::SoundOff));
   world.Click(toggle);
   EXPECT_EQ(engine::Preferences::GetInt("sound"), 1);
-  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(ui::Sprites::SoundOn));
+  EXPECT_EQ(Sound()->_source->sprite(), ui::Sprites::Get(game::GameIcons::SoundOn));
   EXPECT_TRUE(menu->isOpen()) << "a tap on a toggle is a tap on the UI";
 }
 
