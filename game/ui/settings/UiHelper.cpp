@@ -17,7 +17,7 @@ const std::vector<engine::ui::RaycastResult>& UiHelper::RaycastMouse() {
   engine::ui::PointerEventData e;
   e.pointerId = -1;
   e.position = engine::Input::pointerPosition();
-  if (engine::ui::EventSystem* events = engine::ui::EventSystem::current()) events->RaycastAll(e, results);
+  if (engine::ui::EventSystem* events = engine::ui::EventSystem::Current()) events->RaycastAll(e, results);
   return results;
 }
 

@@ -81,7 +81,7 @@ class SettingsFixture : public ::testing::Test {
   // What the pointer would hit at a screen point, top-most first.
   static std::vector<std::string> HitsAt(engine::Vector2 p) {
     std::vector<std::string> names;
-    for (const ui::RaycastResult& r : ui::EventSystem::current()->RaycastAll(p)) names.push_back(r.gameObject->name());
+    for (const ui::RaycastResult& r : ui::EventSystem::Current()->RaycastAll(p)) names.push_back(r.gameObject->name());
     return names;
   }
 };
