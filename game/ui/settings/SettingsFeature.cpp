@@ -22,7 +22,7 @@ namespace {
 using engine::Color;
 namespace ui = engine::ui;
 
-constexpr engine::Vector2 kButton{118.0f, 118.0f};
+constexpr engine::Vector2 kButton{110.0f, 110.0f};
 // Drawn over the white haptics icon while haptics are off: the icon looks switched off.
 constexpr Color kOffOverlay{0.36f, 0.39f, 0.46f, 1.0f};
 
@@ -60,7 +60,7 @@ void SettingsFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   // The gear's place; the buttons drop from it, drawn under it (earlier siblings).
   ui::RectTransform* menu = ui::UIFactory::CreateElement("Settings", screen, {}, kButton);
   menu->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-  menu->SetAnchoredPosition({110.0f, -110.0f});
+  menu->SetAnchoredPosition({100.0f, -90.0f});
 
   ui::Image* privacy = IconButton("Privacy", menu, GameIcons::PrivacyShield);
   privacy->gameObject()->AddComponent<ui::CanvasGroup>();
