@@ -19,7 +19,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteSet.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+#include "game/board/Cell.h"
 #include "game/board/SpawnButton.h"
+#include "game/board/Table.h"
 #include "game/features/GameData.h"
 #include "game/ui/GameIcons.h"
 #include "game/ui/SoundManager.h"
@@ -179,6 +183,43 @@ TEST_F(SettingsFixture, SoundOffSilencesWhatPlaysAndRefusesNewSoundsUntilSwitche
   EXPECT_TRUE(buy->_source->isPlaying()) << "new sounds play again";
   steps->Play();
   EXPECT_TRUE(steps->isPlaying());
+}
+
+TEST_F(SettingsFixture, WithSoundOffBuyingAndMergingMakeNoSound) {
+  // The game's own sources, through the real input: two weapons bought, then merged.
+  auto play = [&](int stored) {
+    engine::Preferences::SetInt("sound", stored);
+    Load();
+    game::Table* table = world.scene().FindObjectOfType<game::Table>();
+    game::SpawnButton* weapon = world.scene().FindObjectsOfType<game::SpawnButton>()[0];
+    int most = 0;
+    auto watch = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        world.Step();
+        most = std::max(most, engine::AudioSystem::Instance().playingCount());
+      }
+    };
+    std::vector<engine::Vector2> full;
+    for (int n = 0; n < 2; ++n) {
+      world.Click(ScreenOf(weapon));
+      watch(20);
+    }
+    for (int k = 0; k < 9; ++k)
+      if (game::Cell* cell = table->CellAt(k / 3, k % 3); cell->MovingObject()) {
+        engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(cell->Point()->position());
+        full.push_back({p.x, p.y});
+      }
+    EXPECT_EQ(full.size(), 2u);
+    if (full.size() == 2) world.Drag(full[0], full[1], 6);
+    watch(30);
+    int pieces = 0;
+    for (int k = 0; k < 9; ++k) pieces += table->CellAt(k / 3, k % 3)->MovingObject() != nullptr;
+    EXPECT_EQ(pieces, 1) << "the two weapons merged";
+    return most;
+  };
+  EXPECT_GT(play(1), 0) << "with sound on the buy and the merge are heard";
+  EXPECT_EQ(play(0), 0);
+  EXPECT_EQ(play(3), 0) << "a stored 3 reads as off";
 }
 
 // --- haptics ----------------------------------------------------------------------------------
