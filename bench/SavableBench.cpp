@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 template <class T>
 void FillTable(DataSource& d, std::size_t n, T (*make)(std::size_t)) {
   auto ids = std::make_shared<std::vector<std::uint16_t>>(n);
-  auto values = std::make_shared<std::vector<T>>(n);
+  auto values = std::make_shared<typename ValueStorage<T>::type>();
   for (std::size_t i = 0; i < n; ++i) {
     (*ids)[i] = static_cast<std::uint16_t>(i);
-    (*values)[i] = make(i);
+    values->push_back(make(i));
   }
   d.*SavableTableOf<T>::count = static_cast<std::uint16_t>(n);
   d.*SavableTableOf<T>::ids = ids;
