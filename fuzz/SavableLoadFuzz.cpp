@@ -60,6 +60,7 @@ void Exercise(DataSource& d, std::uint16_t id, const T& value, const T& other) {
   SavableAPIUtils::GetValue(count, ids, values, id, value);
   SavableAPIUtils::Update(count, ids, values, static_cast<std::uint16_t>(id ^ 1), other);
   SavableAPIUtils::Update(count, ids, values, id, other);
+  SavableAPIUtils::Update(count, ids, values, id, value);  // for texts: shorter again
   SavableAPIUtils::Delete(ids, values, count, id);
   SavableAPIUtils::Delete(ids, values, count, static_cast<std::uint16_t>(id + 1));
 }
