@@ -61,7 +61,7 @@ TextArray::TextArray(std::initializer_list<std::string_view> texts) {
   std::size_t bytes = 0;
   for (std::string_view t : texts) bytes += PrefixSize(t.size()) + t.size();
   reserve(texts.size(), bytes);
-  for (std::string_view t : texts) Append(t);
+  for (std::string_view t : texts) push_back(t);
 }
 
 TextArray::TextArray(const TextArray& other) : TextArray(other.Compacted(other.size(), other.size(), 0)) {}

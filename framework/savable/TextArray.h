@@ -100,6 +100,9 @@ class TextArray {
   // (at `offset`) for one that runs past `left` or on for more than ten bytes.
   static std::uint64_t ReadLength(const std::uint8_t* p, std::size_t left, std::size_t offset, std::size_t& n);
 
+  // Bytes of the block in use, entries' and dead ones': what the array holds beyond its offsets.
+  std::size_t BlockBytes() const { return _used; }
+
   friend bool operator==(const TextArray& a, const TextArray& b);
 
  private:
