@@ -256,23 +256,34 @@ std::size_t TextArray::DecodeLongStep(const std::uint8_t* base, std::size_t avai
   return p + n + static_cast<std::size_t>(length);
 }
 
-TextArray TextArray::Decode(std::span<const std::uint8_t> data, std::size_t count, std::size_t offset, std::size_t& consumed) {
-  TextArray out;
-  out._starts.resize(count);  // unwritten (PlainVector): the walk and the empty rest write them all
-  std::size_t* const starts = out._starts.data();
-  const std::uint8_t* const base = data.data();
-  const std::size_t avail = data.size();
-  std::size_t p = 0, i = 0;
-  bool longPrefix = false;  // a prefix of more bytes than its length needs
-  // The walk: the offset of each text that lies in the data, checked against its end. Each step
-  // waits for the byte it reads, so the common step (a one-byte prefix, a text that fits) is kept
-  // to that load and an add.
-  while (i < count && p < avail) {
-    const std::size_t length = base[p];
+namespace {
+// The walk's common step: a one-byte prefix and a text that fits. Moves p past the text.
+inline bool CommonStep(const std::uint8_t* base, std::size_t avail, std::size_t& p) {
+  const std::size_t length = base[p];
+  if (length >= 0x80 || length >= avail - p) return false;
+  p += length + 1;
+  return true;
+}
+// Entries walked before the second walk is placed; tables below this size are walked alone.
+constexpr std::size_t kHead = 64;
+constexpr std::size_t kTwoWalksFrom = 4096;
+}  // namespace
+
+// The offsets of the texts that lie in the data, checked against its end. Each step waits for
+// the byte it reads, so one walk is a chain of dependent loads. For a large table a second walk
+// starts from a guess at the middle of what is left, and the processor runs the two chains side
+// by side. The guess lands inside some text, but each of its steps is a step of the file's
+// walk from wherever it stands, so once it lands on a length prefix it stays on them: the first
+// walk, arriving where the second one stepped, takes the second one's offsets from there on.
+// Only the first walk's own steps check lengths and throw, and the second walk takes common
+// steps only, so the result is the one-walk result.
+std::size_t TextArray::Walk(const std::uint8_t* base, std::size_t avail, std::size_t count, std::size_t offset,
+                            std::size_t* starts, std::size_t& p, bool& longPrefix) {
+  std::size_t i = 0;
+  p = 0;
+  auto step = [&] {
     starts[i] = p;
-    if (length < 0x80 && length < avail - p) [[likely]] {
-      p += length + 1;
-    } else {
+    if (!CommonStep(base, avail, p)) [[unlikely]] {
       try {
         p = DecodeLongStep(base, avail, p, offset, longPrefix);
       } catch (SavableLoadError& e) {
@@ -281,7 +292,50 @@ TextArray TextArray::Decode(std::span<const std::uint8_t> data, std::size_t coun
       }
     }
     ++i;
+  };
+  while (i < count && i < kHead && p < avail) step();
+  const std::size_t left = count - i;
+  const std::size_t guess = i > 0 ? p + left / 2 * (p / i) : avail;
+  if (left >= kTwoWalksFrom && guess < avail) {
+    PlainVector<std::size_t> ahead;
+    ahead.resize(left);  // unwritten: the second walk writes what it finds
+    std::size_t* const found = ahead.data();
+    std::size_t n = 0, q = guess;
+    bool on = true;
+    while (i < count && p < guess && p < avail) {
+      step();
+      if (on) {
+        const std::size_t at = q;
+        on = n < left && q < avail && CommonStep(base, avail, q);
+        if (on) found[n++] = at;
+      }
+    }
+    for (std::size_t j = 0; i < count && p < avail && j < n;) {
+      while (j < n && found[j] < p) ++j;
+      if (j < n && found[j] == p) {
+        const std::size_t take = std::min(n - j, count - i);
+        std::memcpy(starts + i, found + j, take * sizeof(std::size_t));
+        i += take;
+        const std::size_t last = found[j + take - 1];
+        p = last + 1 + base[last];  // the common step the second walk took from there
+        break;
+      }
+      step();
+    }
   }
+  while (i < count && p < avail) step();
+  return i;
+}
+
+TextArray TextArray::Decode(std::span<const std::uint8_t> data, std::size_t count, std::size_t offset, std::size_t& consumed) {
+  TextArray out;
+  out._starts.resize(count);  // unwritten (PlainVector): the walk and the empty rest write them all
+  std::size_t* const starts = out._starts.data();
+  const std::uint8_t* const base = data.data();
+  const std::size_t avail = data.size();
+  bool longPrefix = false;  // a prefix of more bytes than its length needs
+  std::size_t p = 0;
+  const std::size_t i = Walk(base, avail, count, offset, starts, p, longPrefix);
   const std::size_t read = i;
 
   // An all-ASCII run holds only one-byte prefixes and valid texts; otherwise each text is looked

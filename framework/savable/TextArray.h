@@ -109,6 +109,8 @@ class TextArray {
   std::string_view TextAt(std::size_t start) const;
   std::size_t EntrySizeAt(std::size_t start) const;
   void Grow(std::size_t extra);
+  static std::size_t Walk(const std::uint8_t* base, std::size_t avail, std::size_t count, std::size_t offset,
+                          std::size_t* starts, std::size_t& p, bool& longPrefix);
   static std::size_t DecodeLongStep(const std::uint8_t* base, std::size_t avail, std::size_t p, std::size_t offset,
                                     bool& longPrefix);
   void Append(std::string_view text);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,63 @@ TEST(TextArray, DecodingErrorsNameTheEntryAndTheByte) {
       EXPECT_EQ(e.Entry(), c.entry);
       EXPECT_EQ(e.Offset(), c.offset);
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Large tables are walked by two walks at once; whatever the texts, the result must be the one
+// a plain walk from the start gives: the same texts, the same bytes read, the same error.
+TEST(TextArray, LargeTablesDecodeAsAPlainWalkReadsThem) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 36; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::size_t count = 4096 + rng() % 20000;
+    // Text lengths and contents of every kind the walk can meet.
+    const int kind = round % 6;
+    Bytes data;
+    std::vector<std::string> plain;  // what a plain walk reads
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t length = kind == 0 ? rng() % 20 : kind == 1 ? rng() % 128 : kind == 2 ? 0 : rng() % 40;
+      if (kind == 3 && rng() % 500 == 0) length = 128 + rng() % 300;  // two-byte prefixes here and there
+      std::string text(length, ' ');
+      for (char& c : text) c = static_cast<char>(kind == 4 ? 'a' + rng() % 26 : 0x20 + rng() % 0x5F);
+      if (kind == 5 && rng() % 300 == 0) text += "\xC3\xBC";
+      const Bytes encoded = Encoding({text});
+      data.insert(data.end(), encoded.begin(), encoded.end());
+      plain.push_back(text);
+    }
+    const std::size_t full = data.size();
+    // Cut it short sometimes: inside a text (an error at that entry) or at a text's end.
+    std::optional<std::size_t> failsAt;
+    if (round % 3 == 1) {
+      data.resize(full - 1 - rng() % std::min<std::size_t>(full - 1, 5000));
+      std::size_t p = 0, i = 0;
+      while (i < count && p < data.size()) {
+        std::size_t n = 1, length = data[p];
+        if (length >= 0x80) {
+          if (p + 1 >= data.size()) break;  // a cut prefix: handled below as an error too
+          length = (length & 0x7F) | std::size_t{data[p + 1]} << 7;
+          n = 2;
+        }
+        if (p + n + length > data.size()) break;
+        p += n + length;
+        ++i;
+      }
+      if (i < count && p < data.size()) failsAt = i;
+      plain.resize(i);
+      plain.resize(count);
+    }
+    std::size_t consumed = 0;
+    try {
+      const TextArray a = Decoded(data, count, &consumed);
+      EXPECT_FALSE(failsAt) << "loaded a table cut inside entry " << *failsAt;
+      EXPECT_EQ(Texts(a), plain);
+      if (round % 3 != 1) {
+        EXPECT_EQ(consumed, full);
+      }
+    } catch (const SavableLoadError& e) {
+      ASSERT_TRUE(failsAt) << e.what();
+      EXPECT_EQ(e.Entry(), *failsAt);
     }
   }
 }
