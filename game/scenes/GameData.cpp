@@ -116,6 +116,7 @@ LevelDef ReadLevel(const std::string& file, const GameData& data, engine::DataEr
     l.buttons.push_back(s);
   }
   if (l.buttons.size() > 4) buttons.Fail("the game screen has room for four buttons at most");
+  if (doc.Has("combat")) l.combat = ReadCombat(doc["combat"], data);
   return l;
 }
 
@@ -161,6 +162,8 @@ GameData GameData::Load(engine::DataErrors& errors) {
     if (kinds.size() > 1) levels.Fail("the items of one piece must be of one kind, or its levels could not merge");
     data.pieces[name] = p;
   }
+
+  ReadSoldiers(data, errors);
 
   DataReader scenes = DataReader::Open("scenes.json", errors)["scenes"];
   if (!scenes.IsArray() || scenes.Size() < 2) scenes.Fail("expected the first scene and at least one level");

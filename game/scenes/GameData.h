@@ -15,6 +15,7 @@
 #include "framework/monetization/StartLevelCurrency.h"
 #include "framework/ui/EUIState.h"
 #include "game/board/ItemType.h"
+#include "game/scenes/CombatData.h"
 
 namespace engine {
 class DataErrors;
@@ -78,6 +79,8 @@ struct LevelDef {
   // Spawner: piece names (template 0 first) and their weights.
   std::vector<std::string> pieces;
   std::vector<float> weights;
+  // The fight.
+  CombatDef combat;
 };
 
 struct SceneDef {
@@ -92,6 +95,8 @@ struct GameData {
   std::map<std::string, ItemDef> items;
   std::map<std::string, PieceDef> pieces;
   Template::StartLevelCurrency startMoney;
+  std::vector<HandPoseDef> handPoses;
+  std::map<std::string, SoldierDef> soldiers;
 
   // Reads every file under the data folder; faults go to `errors`.
   static GameData Load(engine::DataErrors& errors);

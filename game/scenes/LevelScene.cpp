@@ -26,6 +26,7 @@
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
 #include "game/board/TrashSell.h"
+#include "game/scenes/CombatLevel.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/PlainScreen.h"
 #include "game/scenes/Templates.h"
@@ -89,7 +90,12 @@ Table* BuildBoard(engine::Scene& scene, const LevelDef& level, const GameData& d
   engine::GameObject* board = scene.CreateGameObject("Table");
   board->transform()->SetPosition(level.boardPosition);
   auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
-  board->AddComponent<ItemThrower>()->_layerMask = Table::kDefaultMask;
+  // The cells and the defenders' bodies; not the items (8) nor the ragdolls' parts (2).
+  board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("whoosh"); });
+  board->AddComponentWith<ItemThrower>([&](ItemThrower& t) {
+    t._layerMask = {Table::kDefaultMask.value & ~(1u << 2)};
+    t.source.Reset(board->GetComponents<engine::AudioSource>().back());
+  });
   board->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
     for (const std::string& name : level.pieces) s._movingObjectPrefab.push_back(Templates::Piece(data.pieces.at(name), data));
     s.randomPercent = level.weights;
@@ -187,6 +193,7 @@ void LevelScene::BuildLevel(engine::Scene& scene, const LevelDef& level, const G
   system->AddComponent<Template::MoneySystem>();
   BuildWorld(scene, level);
   BuildBoard(scene, level, data);
+  BuildCombat(scene, level, data);
   BuildScreen(scene, level);
 }
 
