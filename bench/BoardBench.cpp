@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -15,17 +14,9 @@
 #include "game/board/Cell.h"
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/LevelScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
-
-std::shared_ptr<const game::GameData> LoadData() {
-  engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
-  engine::DataErrors errors;
-  return std::make_shared<const game::GameData>(game::GameData::Load(errors));
-}
 
 engine::Vector2 ScreenOf(game::Cell* cell) {
   engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(cell->Point()->position());
@@ -33,9 +24,8 @@ engine::Vector2 ScreenOf(game::Cell* cell) {
 }
 
 void BM_BoardFrameWhileDragging(benchmark::State& state) {
-  mftest::TestWorld world;
-  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(LoadData()));
-  world.engine().LoadSceneNow(1);
+  mftest::GameWorld world;
+  world.LoadLevel(1);
   world.Step(2);
   auto* table = world.scene().FindObjectOfType<game::Table>();
   Template::MoneySystem::SetPlayerMoney(100000);
@@ -62,12 +52,10 @@ BENCHMARK(BM_BoardFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 // One minute of game time (3,600 frames on the fixed clock) of the bot's play from the start.
 void BM_AutoplayMinute(benchmark::State& state) {
-  auto data = LoadData();
   for (auto _ : state) {
-    mftest::TestWorld world(1);
-    engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
+    mftest::GameWorld world(1);
     world.engine().AddSubsystem(std::make_unique<game::AutoPlayer>(true));
-    world.engine().LoadSceneNow(0);
+    world.LoadLevel(0);
     for (int i = 0; i < 3600; ++i) world.engine().Step();
   }
   // Game seconds per wall second.

@@ -4,7 +4,6 @@
 
 #include "app/mergefront/DemoScene.h"
 #include "game/models/SoldierShowcase.h"
-#include "game/scenes/GameData.h"
 #include "game/scenes/LevelScene.h"
 #include "game/showcase/ShowcaseScene.h"
 

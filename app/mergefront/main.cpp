@@ -21,7 +21,7 @@
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/scenes/GameData.h"
+#include "game/scenes/Game.h"
 
 namespace {
 
@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
 
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
+  game::Game::RegisterContent();
   engine::DataErrors dataErrors;
-  auto data = std::make_shared<const game::GameData>(game::GameData::Load(dataErrors));
+  auto data = std::make_shared<const game::GameData>(game::Game::LoadData(dataErrors));
   if (!dataErrors.ok()) {
     std::cerr << "mergefront: the data in '" << o.dataDir << "' has faults:\n" << dataErrors.ToString();
     return 2;

@@ -48,6 +48,8 @@ class MonoDI : public engine::Behaviour {
   // The scene's container: the stored one while its object lives, else the first active MonoDI
   // of the loaded scenes (initialised on being found), else null.
   static MonoDI* Instance();
+  // Forgets the stored container, as at process start.
+  static void ResetProcessState() { _instance.Reset(); }
 
   // Injects, subscribes and starts `comp`, or queues it while another component is being started.
   void FixDependencies(InjectedMono* comp);

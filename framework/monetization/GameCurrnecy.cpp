@@ -29,14 +29,9 @@ void GameCurrnecy::OnSyncStart() {
   }
   MoneySystem::SetPlayerMoney(*amount);
   Refresh();
-  MoneySystem::OnCurrencyChanged.Add(this, &GameCurrnecy::UpdateCurrency);
-  _subscribed = true;
+  _onCurrencyChanged = MoneySystem::OnCurrencyChanged.Subscribe(this, &GameCurrnecy::UpdateCurrency);
 }
 
-void GameCurrnecy::OnDestroy() {
-  if (_subscribed) MoneySystem::OnCurrencyChanged.Remove(this, &GameCurrnecy::UpdateCurrency);
-  InjectedMono::OnDestroy();
-}
 
 void GameCurrnecy::UpdateCurrency(int, int) { Refresh(); }
 

@@ -3,6 +3,7 @@
 // Its start sets the money to the level's starting amount (StartLevelCurrency), whatever the
 // player had: every level starts with its own configured amount.
 
+#include "engine/core/Event.h"
 #include "framework/di/Injected.h"
 
 namespace engine::ui {
@@ -20,14 +21,13 @@ class GameCurrnecy : public Injected<GameCurrnecy> {
 
  protected:
   void OnSyncStart() override;
-  void OnDestroy() override;
 
  private:
   void UpdateCurrency(int amount, int delta);
   void Refresh();
 
   engine::Ref<engine::ui::RichTextLabel> _richTextLabel;
-  bool _subscribed = false;
+  engine::Subscription _onCurrencyChanged;
 };
 
 }  // namespace Template

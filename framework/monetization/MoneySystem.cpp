@@ -10,6 +10,11 @@ namespace Template {
 engine::Event<int, int> MoneySystem::OnCurrencyChanged;
 int MoneySystem::_playerMoney = 0;
 
+void MoneySystem::ResetProcessState() {
+  _playerMoney = 0;
+  OnCurrencyChanged.Clear();
+}
+
 void MoneySystem::OnInit() { _playerMoney = engine::Preferences::GetInt(PlayerMoneyPrefsId, DefaultMoney); }
 
 void MoneySystem::SetPlayerMoney(int64_t value) {

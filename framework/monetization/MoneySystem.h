@@ -33,6 +33,9 @@ class MoneySystem : public engine::Behaviour, public IInitSystem {
 
   void OnInit() override;
 
+  // No money loaded and no handlers, as at process start.
+  static void ResetProcessState();
+
  private:
   static int _playerMoney;
 };

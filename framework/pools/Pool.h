@@ -16,6 +16,7 @@
 
 #include "framework/pools/IPoolObject.h"
 #include "framework/pools/PoolHandle.h"
+#include "framework/pools/PoolRegistry.h"
 
 namespace Template {
 
@@ -64,7 +65,10 @@ class Pool {
 
  private:
   static std::vector<typename Handle::Stored>& State() {
-    static std::vector<typename Handle::Stored> pool;
+    static std::vector<typename Handle::Stored> pool = [] {
+      PoolRegistry::Add(&Pool::ForceClearAll);
+      return std::vector<typename Handle::Stored>{};
+    }();
     return pool;
   }
 };

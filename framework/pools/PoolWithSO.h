@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "framework/pools/IPoolObject.h"
 #include "framework/pools/PoolHandle.h"
+#include "framework/pools/PoolRegistry.h"
 
 namespace Template {
 
@@ -77,7 +78,10 @@ class PoolWithSO {
 
  private:
   static std::vector<PoolObj>& State() {
-    static std::vector<PoolObj> pool;
+    static std::vector<PoolObj> pool = [] {
+      PoolRegistry::Add(&PoolWithSO::ForceClearAll);
+      return std::vector<PoolObj>{};
+    }();
     return pool;
   }
 

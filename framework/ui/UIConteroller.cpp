@@ -11,6 +11,11 @@ namespace Template {
 UIConteroller::SwitchCallback UIConteroller::_onSwitchUI;
 EUIState UIConteroller::_currentState = EUIState::Start;
 
+void UIConteroller::ResetProcessState() {
+  _onSwitchUI = nullptr;
+  _currentState = EUIState::Start;
+}
+
 void UIConteroller::OnSyncStart() {
   // Inactive screens too: most of them start hidden.
   std::vector<UIState*> screens = gameObject()->GetComponentsInChildren<UIState>(true);

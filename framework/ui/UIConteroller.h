@@ -31,6 +31,9 @@ class UIConteroller : public Injected<UIConteroller> {
   // Whether any UI element that takes the pointer lies under the current pointer position.
   static bool IsPointerOverUIObject();
 
+  // No switch and the Start state, as at process start.
+  static void ResetProcessState();
+
   // The screens by state, in the order they were found.
   const std::vector<std::pair<EUIState, engine::Ref<UIState>>>& UIStates() const { return _uiStates; }
 

@@ -46,6 +46,11 @@ class SpawnButton : public Template::Injected<SpawnButton> {
   static bool IsPurchaseWaiting() { return isClicked; }
   // Forgets a waiting purchase (a new level starts with none).
   static void ResetPurchase() { isClicked = false; }
+  // Both statics as at process start.
+  static void ResetProcessState() {
+    isClicked = false;
+    Index = 0;
+  }
 
   void Click();
 

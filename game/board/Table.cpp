@@ -51,8 +51,7 @@ Cell* Table::CellAt(int i, int j) const {
 void Table::OnSyncStart() {
   BuildGrid();
   if (ItemThrower* thrower = _thrower.get()) {
-    thrower->OnThrow.Add(this, &Table::DestroyCurrent);
-    _subscribed = true;
+    _onThrow = thrower->OnThrow.Subscribe(this, &Table::DestroyCurrent);
   }
   if (Template::WaitSystem* wait = System.get()) {
     // A routine of the system's WaitSystem: it lives as long as that component, so it holds the
@@ -93,12 +92,6 @@ void Table::ClearCubes() {
   for (const engine::Ref<Cell>& c : _cells)
     if (Cell* cell = c.get()) engine::DestroyImmediate(cell->gameObject());
   _cells.clear();
-}
-
-void Table::OnDestroy() {
-  if (_subscribed)
-    if (ItemThrower* thrower = _thrower.get()) thrower->OnThrow.Remove(this, &Table::DestroyCurrent);
-  SingleMono::OnDestroy();
 }
 
 void Table::DestroyCurrent() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/SingleMono.h"
@@ -77,7 +78,6 @@ class Table : public Template::Injected<Table, Template::SingleMono> {
  protected:
   void OnSyncStart() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void BuildGrid();
@@ -99,7 +99,8 @@ class Table : public Template::Injected<Table, Template::SingleMono> {
   int _gridY = 0;
   engine::Ref<Cell> _randomCell;
   engine::Tween t;
-  bool _subscribed = false;
+  // DestroyCurrent on the thrower's OnThrow, for as long as the table lives.
+  engine::Subscription _onThrow;
 };
 
 }  // namespace game

@@ -29,6 +29,15 @@ class Tutorial {
   // The merge hint is up: throws are refused.
   static inline bool Merge = false;
 
+  // Every flag false and no action with a listener, as at process start.
+  static void ResetProcessState() {
+    IsTutorialScene = SecondTutor = ThirdTutor = ThrowGun = Merge = false;
+    ShowTutorial1.Clear();
+    ShowTutorial2.Clear();
+    ShowTutorial3.Clear();
+    HideTutorial.Clear();
+  }
+
   static void RaiseHideTutorial() {
     if (HideTutorial.HasListeners()) HideTutorial.Invoke();
   }

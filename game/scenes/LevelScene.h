@@ -1,22 +1,21 @@
 #pragma once
 // The scenes of the game, built from the data: the first scene (build index 0), which goes on
-// to the level the launch asked for, and the level scenes: the system object with its services,
-// a camera looking at the board from the player's side, the board with its spawner and
-// thrower, and the game screen with the buy buttons, the money counter and the sell area.
+// to a level, and the level scenes, which every feature of the list builds into in turn (the
+// stage first: the system object, the camera and the game screen).
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/scenes/Game.h"
 
 namespace game {
-
-struct GameData;
-struct LevelDef;
 
 class LevelScene {
  public:
   static void BuildFirst(engine::Scene& scene, int levelToLoad);
-  static void BuildLevel(engine::Scene& scene, const LevelDef& level, const GameData& data);
+  static void BuildLevel(engine::Scene& scene, const LevelDef& level, const GameData& data,
+                         Game::FeatureList features = Game::Features());
   // The build list from scenes.json.
   static std::vector<engine::SceneEntry> BuildList(std::shared_ptr<const GameData> data);
 };

@@ -42,8 +42,10 @@ TestWorld::TestWorld(uint64_t seed) : _profile(MakeTempDir()) {
   _engine->LoadEmptyScene("Test");
 }
 
+void TestWorld::ShutDown() { _engine.reset(); }
+
 TestWorld::~TestWorld() {
-  _engine.reset();
+  ShutDown();
   _log.reset();
   engine::Preferences::Reload();
   engine::Paths::ResetProfileDir();

@@ -42,6 +42,10 @@ class TestWorld {
   // Press and release a key over two frames.
   void PressKey(engine::KeyCode key);
 
+ protected:
+  // Destroys the engine (and with it the scene) now; the destructor does it otherwise.
+  void ShutDown();
+
  private:
   std::filesystem::path _profile;
   std::unique_ptr<engine::LogCapture> _log;

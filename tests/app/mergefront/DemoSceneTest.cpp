@@ -3,10 +3,10 @@
 #include "app/mergefront/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "framework/samples/PoolObjectMono.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 TEST(DemoScene, RunsTenSecondsCleanlyAndShowsEveryMechanism) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.engine().LoadSceneNow(engine::SceneEntry{"demo", app::BuildDemoScene});
   world.Step(600);
   const engine::LogCapture& log = world.log();

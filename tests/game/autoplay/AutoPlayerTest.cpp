@@ -2,14 +2,11 @@
 
 #include <memory>
 
-#include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
 #include "framework/monetization/MoneySystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/board/SpawnButton.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/LevelScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -20,23 +17,16 @@ struct PlayRun {
 
 // The bot on the shipped level for `seconds` of game time, through the real pointer input.
 PlayRun Play(uint64_t seed, double seconds) {
-  auto oldRoot = engine::DataFolder::Root();
-  engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
-  mftest::TestWorld world(seed);
-  engine::DataErrors errors;
-  auto data = std::make_shared<const game::GameData>(game::GameData::Load(errors));
-  EXPECT_TRUE(errors.ok()) << errors.ToString();
-  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
+  mftest::GameWorld world(seed);
   auto bot = std::make_unique<game::AutoPlayer>(true);
   game::AutoPlayer* player = bot.get();
   world.engine().AddSubsystem(std::move(bot));
-  world.engine().LoadSceneNow(0);
+  world.LoadLevel(0);
   world.StepSeconds(seconds);
   player->Finish();
   world.Step();
   PlayRun run{player->report(), Template::MoneySystem::PlayerMoney()};
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
-  engine::DataFolder::SetRoot(oldRoot);
   return run;
 }
 

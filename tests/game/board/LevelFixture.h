@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "engine/assets/DataReader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/monetization/MoneySystem.h"
+#include "framework/monetization/StartLevelCurrency.h"
 #include "game/board/Cell.h"
 #include "game/board/ItemSpawner.h"
 #include "game/board/ItemThrower.h"
@@ -20,9 +20,7 @@
 #include "game/board/TrashSell.h"
 #include "game/board/Tutorial.h"
 #include "game/combat/items/Item.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/LevelScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace boardtest {
 
@@ -30,38 +28,20 @@ enum Piece { Weapon = 0, ArmorPiece = 1, HelmetPiece = 2, Kit = 3 };
 
 class LevelFixture : public ::testing::Test {
  protected:
-  std::filesystem::path oldRoot = engine::DataFolder::Root();
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   std::shared_ptr<const game::GameData> data;
   game::Table* table = nullptr;
   game::ItemSpawner* spawner = nullptr;
 
   void SetUp() override {
-    engine::DataFolder::SetRoot(std::filesystem::path(MF_SOURCE_DIR) / "data");
-    engine::DataErrors errors;
-    data = std::make_shared<const game::GameData>(game::GameData::Load(errors));
-    ASSERT_TRUE(errors.ok()) << errors.ToString();
-    ResetStatics();
-    engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
-    world.engine().LoadSceneNow(1);
+    data = world.data();
+    world.LoadLevel(1);
     world.Step(2);
     table = world.scene().FindObjectOfType<game::Table>();
     spawner = world.scene().FindObjectOfType<game::ItemSpawner>();
     ASSERT_NE(table, nullptr);
   }
-  void TearDown() override {
-    ResetStatics();
-    engine::DataFolder::SetRoot(oldRoot);
-  }
-  static void ResetStatics() {
-    game::Tutorial::IsTutorialScene = game::Tutorial::SecondTutor = game::Tutorial::ThirdTutor = false;
-    game::Tutorial::ThrowGun = game::Tutorial::Merge = false;
-    game::Tutorial::HideTutorial.Clear();
-    game::Tutorial::ShowTutorial2.Clear();
-    game::Tutorial::ShowTutorial3.Clear();
-    game::SpawnButton::ResetPurchase();
-    game::SpawnButton::Index = 0;
-  }
+  const Template::StartLevelCurrency& StartMoney() const { return data->parts.Get<Template::StartLevelCurrency>(); }
 
   game::Cell* CellAt(int k) { return table->CellAt(k / 3, k % 3); }
   engine::Vector2 Screen(game::Cell* cell) {

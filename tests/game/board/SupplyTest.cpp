@@ -31,9 +31,9 @@ TEST_F(LevelFixture, LabelsShowThePriceAndTheMoneyWithTheCoin) {
   std::vector<SpawnButton*> buttons = Buttons();
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_EQ(buttons[0]->textMesh->text(), "100 <sprite=4>");
-  EXPECT_EQ(MoneySystem::PlayerMoney(), data->startMoney.count[0]);
+  EXPECT_EQ(MoneySystem::PlayerMoney(), StartMoney().count[0]);
   auto* counter = world.scene().Find("Amount")->GetComponent<engine::ui::RichTextLabel>();
-  EXPECT_EQ(counter->text(), "<sprite=4> " + MoneySystem::ShortForm(data->startMoney.count[0]));
+  EXPECT_EQ(counter->text(), "<sprite=4> " + MoneySystem::ShortForm(StartMoney().count[0]));
 }
 
 TEST_F(LevelFixture, ATapChargesThePriceAndTheBoardPlacesTheBoughtPiece) {

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
 #include "framework/di/MonoDI.h"
-#include "game/scenes/Templates.h"
+#include "game/board/BoardTemplates.h"
 #include "tests/game/board/LevelFixture.h"
 
 using namespace game;
@@ -27,13 +27,13 @@ TEST(TableLayoutTest, CellStepAndPlacesFollowTheRunningNumber) {
 }
 
 TEST(TableLayoutTest, ASquareGridOverwritesTheRowCount) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.Create("System")->AddComponent<Template::MonoDI>();
   Table* t = world.Create("Table")->AddComponentWith<Table>([](Table& t) {
     t.cellsCountX = 4;
     t.cellsCountY = 5;
     t.spacing = 0.1f;
-    t.cellPrefab = Templates::Cell();
+    t.cellPrefab = BoardTemplates::Cell();
   });
   EXPECT_EQ(t->cellsCountY, 4);
   EXPECT_EQ(t->CellCount(), 16);

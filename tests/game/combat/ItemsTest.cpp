@@ -15,7 +15,7 @@
 #include "game/combat/items/Armor.h"
 #include "game/combat/items/Launchable.h"
 #include "game/combat/items/Weapon.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace game;
 using engine::Vector3;
@@ -40,7 +40,7 @@ class HealthDouble : public engine::Behaviour, public IHaelthPointable {
 
 class ItemsTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::GameWorld world;
 
   void SetUp() override { world.Create("System")->AddComponent<Template::MonoDI>(); }
 

@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/models/SoldierAnimations.h"
 #include "game/models/SoldierModel.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 using namespace game;
@@ -50,7 +50,7 @@ class SoldierFixture : public ::testing::Test {
     return false;
   }
 
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   GameObject* root = nullptr;
   SoldierBody* body = nullptr;
   Animator* animator = nullptr;

@@ -18,6 +18,7 @@
 #include "game/models/SoldierBodyParts.h"
 #include "game/models/SoldierModel.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 using namespace game;
@@ -51,7 +52,7 @@ class RagdollFixture : public ::testing::Test {
     return worst;
   }
 
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   GameObject* root = nullptr;
   SoldierBody* body = nullptr;
 };

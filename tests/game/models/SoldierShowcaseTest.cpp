@@ -7,13 +7,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/models/SoldierModel.h"
 #include "game/models/SoldierShowcase.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 using namespace game;
 
 TEST(SoldierShowcase, ARoundRunsToCoverFightsAndEndsAsARagdollWithoutAComplaint) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.engine().LoadSceneNow(SceneEntry{"soldiers", BuildSoldierShowcase});
   Vector3 waypoint = world.scene().Find("Waypoint")->transform()->position();
   world.StepSeconds(3.5);

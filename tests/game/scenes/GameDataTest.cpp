@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include "engine/assets/DataReader.h"
-#include "game/scenes/GameData.h"
+#include "game/board/BoardDef.h"
+#include "game/board/SupplyFeature.h"
+#include "game/scenes/Game.h"
+#include "tests/support/GameWorld.h"
 
+using game::Game;
 using game::GameData;
 
 namespace {
@@ -16,24 +20,21 @@ namespace {
 // A copy of the repository's data in a temporary folder, for breaking one file at a time.
 class GameDataTest : public ::testing::Test {
  protected:
+  mftest::GameWorld world;
   // One folder per test process: ctest runs the cases side by side.
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("mergefront-gamedata-test-" + std::to_string(::getpid()));
-  std::filesystem::path oldRoot = engine::DataFolder::Root();
 
   void SetUp() override {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(std::filesystem::path(MF_SOURCE_DIR) / "data", dir, std::filesystem::copy_options::recursive);
     engine::DataFolder::SetRoot(dir);
   }
-  void TearDown() override {
-    engine::DataFolder::SetRoot(oldRoot);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
   std::string Faults() {
     engine::DataErrors errors;
-    GameData::Load(errors);
+    Game::LoadData(errors);
     return errors.ToString();
   }
 };
@@ -42,14 +43,15 @@ class GameDataTest : public ::testing::Test {
 
 TEST_F(GameDataTest, TheShippedDataIsWhole) {
   engine::DataErrors errors;
-  GameData data = GameData::Load(errors);
+  GameData data = Game::LoadData(errors);
   ASSERT_TRUE(errors.ok()) << errors.ToString();
   ASSERT_EQ(data.scenes.size(), 2u);
   const game::LevelDef* level = data.LevelOfScene(1);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->buttons.size(), 3u);
-  EXPECT_EQ(data.pieces.at("weapon").levels.size(), 5u);
-  EXPECT_EQ(data.pieces.at("armor").levels.size(), 3u);
+  EXPECT_EQ(level->parts.Get<game::SupplyDef>().buttons.size(), 3u);
+  const game::PieceCatalog& pieces = data.parts.Get<game::PieceCatalog>();
+  EXPECT_EQ(pieces.pieces.at("weapon").levels.size(), 5u);
+  EXPECT_EQ(pieces.pieces.at("armor").levels.size(), 3u);
 }
 
 TEST_F(GameDataTest, EachFaultIsNamedByFileAndPlace) {

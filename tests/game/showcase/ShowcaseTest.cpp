@@ -12,12 +12,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "game/showcase/ShowcaseScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 using namespace engine;
 
 TEST(Showcase, RunsHeadlessAndBurstsItsSparks) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
   auto* sparks = world.scene().FindObjectOfType<ParticleSystem>();
   ASSERT_NE(sparks, nullptr);
@@ -32,7 +32,7 @@ TEST(Showcase, RunsHeadlessAndBurstsItsSparks) {
 }
 
 TEST(Showcase, ATapOnACellBurstsSparksThere) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
   world.Step();
   GameObject* corner = nullptr;
@@ -47,7 +47,7 @@ TEST(Showcase, ATapOnACellBurstsSparksThere) {
 }
 
 TEST(Showcase, TheMergeButtonMergesAndPunchesTheMoney) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
   world.Step();
   auto* button = world.scene().Find("Merge")->GetComponent<ui::Button>();
@@ -63,7 +63,7 @@ TEST(Showcase, TheMergeButtonMergesAndPunchesTheMoney) {
 }
 
 TEST(Showcase, WritesItsScreenshotsThroughTheOffscreenRenderer) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   std::string why;
   auto backend = EglOffscreenBackend::Create(540, 960, 0, &why);
   if (!backend) GTEST_SKIP() << "EGL cannot create an offscreen OpenGL ES 3 context here: " << why;

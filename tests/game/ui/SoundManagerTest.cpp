@@ -2,10 +2,10 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/ui/SoundManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameWorld.h"
 
 TEST(SoundManagerTest, SoundIsOnUnlessTheStoredValueIsOtherThanOne) {
-  mftest::TestWorld world;
+  mftest::GameWorld world;
   EXPECT_TRUE(game::SoundManager::IsSound());  // no key: on
   const struct {
     int stored;

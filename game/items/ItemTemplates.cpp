@@ -1,6 +1,4 @@
-#include "game/scenes/Templates.h"
-
-#include <memory>
+#include "game/items/ItemTemplates.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -10,38 +8,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/board/Cell.h"
-#include "game/board/MovingObject.h"
 #include "game/combat/items/Armor.h"
 #include "game/combat/items/Launchable.h"
 #include "game/combat/items/Weapon.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/ItemModels.h"
+#include "game/items/ItemDef.h"
+#include "game/items/ItemModels.h"
 
 namespace game {
 namespace {
 
 using engine::Vector3;
-
-engine::ParticleSystem* AddSparks(engine::GameObject* go, engine::Color color, int count, float speed, float size) {
-  return go->AddComponentWith<engine::ParticleSystem>([&](engine::ParticleSystem& ps) {
-    ps.playOnAwake = false;
-    ps.looping = false;
-    ps.duration = 0.6f;
-    ps.bursts = {{0.0f, count}};
-    ps.shape = engine::ParticleShape::Sphere;
-    ps.shapeRadius = 0.05f;
-    ps.startSpeed = {speed * 0.5f, speed};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {size * 0.6f, size};
-    ps.startColor = color;
-    ps.startColor2 = engine::Color::white();
-    ps.gravityModifier = 0.25f;
-    ps.sizeOverLifetimeEnd = 0.2f;
-    ps.colorOverLifetime = engine::Gradient::Between(engine::Color::white(), engine::Color(1, 1, 1, 0));
-    ps.shadowCastingMode = engine::ShadowCastingMode::Off;
-  });
-}
 
 // Every item falls when dropped: a kinematic body while it is held, a box around its model.
 void AddBody(engine::GameObject* go, Vector3 size, Vector3 center) {
@@ -67,7 +43,27 @@ W* AddWeapon(engine::GameObject* go, const ItemDef& def) {
 
 }  // namespace
 
-engine::ObjectTemplate Templates::Sparks(std::string name, engine::Color color, int count, float speed, float size) {
+engine::ParticleSystem* ItemTemplates::AddSparks(engine::GameObject* go, engine::Color color, int count, float speed, float size) {
+  return go->AddComponentWith<engine::ParticleSystem>([&](engine::ParticleSystem& ps) {
+    ps.playOnAwake = false;
+    ps.looping = false;
+    ps.duration = 0.6f;
+    ps.bursts = {{0.0f, count}};
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.05f;
+    ps.startSpeed = {speed * 0.5f, speed};
+    ps.startLifetime = {0.35f, 0.7f};
+    ps.startSize = {size * 0.6f, size};
+    ps.startColor = color;
+    ps.startColor2 = engine::Color::white();
+    ps.gravityModifier = 0.25f;
+    ps.sizeOverLifetimeEnd = 0.2f;
+    ps.colorOverLifetime = engine::Gradient::Between(engine::Color::white(), engine::Color(1, 1, 1, 0));
+    ps.shadowCastingMode = engine::ShadowCastingMode::Off;
+  });
+}
+
+engine::ObjectTemplate ItemTemplates::Sparks(std::string name, engine::Color color, int count, float speed, float size) {
   engine::ObjectTemplate t;
   t.name = name;
   t.build = [=](engine::Scene& scene, engine::Transform* parent) {
@@ -80,30 +76,7 @@ engine::ObjectTemplate Templates::Sparks(std::string name, engine::Color color, 
   return t;
 }
 
-engine::ObjectTemplate Templates::Cell() {
-  engine::ObjectTemplate t;
-  t.name = "Cell";
-  t.build = [](engine::Scene& scene, engine::Transform* parent) {
-    engine::GameObject* go = scene.CreateGameObject("Cell", parent);
-    // The tile is a child so that the root keeps a uniform scale (the board sets it).
-    engine::GameObject* tile = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Tile", go->transform());
-    tile->transform()->SetLocalScale({1.0f, 0.12f, 1.0f});
-    tile->transform()->SetLocalPosition({0.0f, -0.06f, 0.0f});
-    engine::GameObject* point = scene.CreateGameObject("Point", go->transform());
-    go->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& c) {
-      c.SetSize({1.0f, 0.12f, 1.0f});
-      c.SetCenter({0.0f, -0.06f, 0.0f});
-    });
-    go->AddComponentWith<game::Cell>([&](game::Cell& cell) {
-      cell.renderer.Reset(tile->GetComponent<engine::MeshRenderer>());
-      cell.point.Reset(point->transform());
-    });
-    return go;
-  };
-  return t;
-}
-
-engine::GameObject* Templates::BuildItem(const ItemDef& def, engine::Transform* parent) {
+engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transform* parent) {
   engine::GameObject* go = engine::GameObject::Create(def.name, parent);
   go->SetActive(false);
   engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform());
@@ -180,35 +153,6 @@ engine::GameObject* Templates::BuildItem(const ItemDef& def, engine::Transform* 
   }
   go->SetLayerRecursively(kItemLayer);
   return go;
-}
-
-engine::ObjectTemplate Templates::Piece(const PieceDef& piece, const GameData& data) {
-  std::vector<ItemDef> levels;
-  for (const std::string& name : piece.levels) levels.push_back(data.items.at(name));
-  engine::ObjectTemplate t;
-  t.name = "Piece " + piece.name;
-  t.build = [levels, name = piece.name](engine::Scene& scene, engine::Transform* parent) {
-    engine::GameObject* root = scene.CreateGameObject("Piece " + name, parent);
-    engine::GameObject* sparkle = scene.CreateGameObject("Sparkle", root->transform());
-    sparkle->transform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
-    engine::ParticleSystem* ps = AddSparks(sparkle, {1.0f, 0.85f, 0.3f, 1.0f}, 28, 2.2f, 0.09f);
-    std::vector<engine::Ref<Item>> items;
-    std::vector<engine::Ref<engine::GameObject>> ghosts;
-    for (const ItemDef& def : levels) {
-      engine::GameObject* item = BuildItem(def, root->transform());
-      items.emplace_back(item->GetComponent<Item>());
-      engine::GameObject* ghost = ItemModels::Build(def.model, def.tier, root->transform(), true);
-      ghost->SetActive(false);
-      ghosts.emplace_back(ghost);
-    }
-    root->AddComponentWith<MovingObject>([&](MovingObject& m) {
-      m.system.Reset(ps);
-      m.throwables = items;
-      m.ghost = ghosts;
-    });
-    return root;
-  };
-  return t;
 }
 
 }  // namespace game

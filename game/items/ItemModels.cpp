@@ -1,4 +1,4 @@
-#include "game/scenes/ItemModels.h"
+#include "game/items/ItemModels.h"
 
 #include <functional>
 #include <map>

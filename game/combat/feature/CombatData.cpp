@@ -1,10 +1,12 @@
-#include "game/scenes/CombatData.h"
+#include "game/combat/feature/CombatData.h"
 
 #include <algorithm>
 
 #include "engine/assets/DataReader.h"
 #include "engine/navigation/NavMeshProbe.h"
-#include "game/scenes/GameData.h"
+#include "game/board/BoardDef.h"
+#include "game/features/GameData.h"
+#include "game/items/ItemDef.h"
 
 namespace game {
 
@@ -37,16 +39,19 @@ std::vector<engine::Vector3> ReadPoints(const DataReader& list) {
 engine::NavBox Nav(const BoxDef& b) { return {b.position, b.size, b.yaw}; }
 
 // The resistance of the best item of a kind (0 when there is none).
-float BestResistance(const GameData& data, ItemType kind) {
+float BestResistance(const ItemCatalog& items, ItemType kind) {
   float best = 0.0f;
-  for (const auto& [name, item] : data.items)
+  for (const auto& [name, item] : items.items)
     if (item.type == kind) best = std::max(best, item.resistance);
   return best;
 }
 
 }  // namespace
 
-void ReadSoldiers(GameData& data, engine::DataErrors& errors) {
+void ReadSoldiers(GameData& game, engine::DataErrors& errors) {
+  const ItemCatalog& items = game.parts.Get<ItemCatalog>();
+  const PieceCatalog& pieces = game.parts.Get<PieceCatalog>();
+  SoldierCatalog& data = game.parts.Add<SoldierCatalog>();
   DataReader doc = DataReader::Open("templates/soldiers.json", errors);
   DataReader poses = doc["handPoses"];
   if (!poses.IsArray() || poses.Size() == 0) poses.Fail("expected a list of hand poses, one per weapon level");
@@ -61,20 +66,20 @@ void ReadSoldiers(GameData& data, engine::DataErrors& errors) {
     data.handPoses.push_back(h);
   }
   // A defender takes the pose of its weapon's merge level, an enemy its weapon's handSetup.
-  for (const auto& [name, piece] : data.pieces) {
+  for (const auto& [name, piece] : pieces.pieces) {
     bool weapons = false;
     for (const std::string& level : piece.levels) {
-      auto item = data.items.find(level);
-      weapons = weapons || (item != data.items.end() && item->second.IsWeapon());
+      const ItemDef* item = items.Find(level);
+      weapons = weapons || (item && item->IsWeapon());
     }
     if (weapons && piece.levels.size() > data.handPoses.size())
       poses.Fail("fewer hand poses (" + std::to_string(data.handPoses.size()) + ") than the weapon levels of piece '" +
                  name + "' (" + std::to_string(piece.levels.size()) + ")");
   }
-  for (const auto& [name, item] : data.items)
+  for (const auto& [name, item] : items.items)
     if (item.IsWeapon() && item.handSetup >= static_cast<int>(data.handPoses.size()))
       poses.Fail("no hand pose " + std::to_string(item.handSetup) + " for the handSetup of item '" + name + "'");
-  const float best = BestResistance(data, ItemType::Armor) + BestResistance(data, ItemType::Helmet);
+  const float best = BestResistance(items, ItemType::Armor) + BestResistance(items, ItemType::Helmet);
   if (best >= 1.0f)
     DataReader::Open("templates/items.json", errors)["items"].Fail(
         "the best armor and the best helmet together resist " + std::to_string(best) +
@@ -103,7 +108,9 @@ void ReadSoldiers(GameData& data, engine::DataErrors& errors) {
   }
 }
 
-CombatDef ReadCombat(const DataReader& c, const GameData& data) {
+CombatDef ReadCombat(const DataReader& c, const GameData& game) {
+  const SoldierCatalog& data = game.parts.Get<SoldierCatalog>();
+  const ItemCatalog& items = game.parts.Get<ItemCatalog>();
   CombatDef def;
   def.present = true;
   auto soldier = [&](const DataReader& r, bool enemy) {
@@ -155,10 +162,10 @@ CombatDef ReadCombat(const DataReader& c, const GameData& data) {
     if (!arms.IsArray() || arms.Size() == 0) arms.Fail("a wave needs at least one weapon template");
     for (const DataReader& a : arms.Elements()) {
       std::string name = a.String(false);
-      auto item = data.items.find(name);
-      if (item == data.items.end() || !item->second.IsWeapon())
+      const ItemDef* item = items.Find(name);
+      if (!item || !item->IsWeapon())
         a.Fail("no weapon named '" + name + "' in templates/items.json");
-      else if (item->second.itemClass == ItemClass::RPG)
+      else if (item->itemClass == ItemClass::RPG)
         a.Fail("an enemy cannot be given a launcher: its explosion hits enemies only, and an enemy never empties it");
       wave.weapons.push_back(name);
     }

@@ -1,4 +1,4 @@
-#include "game/scenes/SoldierTemplates.h"
+#include "game/combat/feature/SoldierTemplates.h"
 
 #include <algorithm>
 #include <map>
@@ -27,7 +27,9 @@
 #include "game/combat/UIInfo.h"
 #include "game/models/SoldierGear.h"
 #include "game/models/SoldierModel.h"
-#include "game/scenes/GameData.h"
+#include "game/combat/feature/CombatData.h"
+#include "game/features/GameData.h"
+#include "game/items/ItemDef.h"
 
 namespace game {
 namespace {
@@ -45,7 +47,7 @@ engine::Gradient BarGradient() {
 // Gear levels from the items: resistance by tier, for one kind.
 std::map<int, float> GearLevels(const GameData& data, ItemType kind) {
   std::map<int, float> levels;
-  for (const auto& [name, item] : data.items)
+  for (const auto& [name, item] : data.parts.Get<ItemCatalog>().items)
     if (item.type == kind) levels[item.tier] = item.resistance;
   return levels;
 }
@@ -93,7 +95,7 @@ void SoldierTemplates::RegisterLayers() {
 
 engine::ObjectTemplate SoldierTemplates::Soldier(const SoldierDef& def, const GameData& data) {
   std::vector<LeftHandSetUp> poses;
-  for (const HandPoseDef& h : data.handPoses)
+  for (const HandPoseDef& h : data.parts.Get<SoldierCatalog>().handPoses)
     poses.push_back({h.target, h.targetRotation, h.hint, h.rTarget, h.rTargetRotation, h.rHint});
   const std::map<int, float> vests = GearLevels(data, ItemType::Armor);
   const std::map<int, float> helmets = GearLevels(data, ItemType::Helmet);

@@ -1,4 +1,4 @@
-#include "game/scenes/CombatLevel.h"
+#include "game/combat/feature/CombatFeature.h"
 
 #include <memory>
 
@@ -17,9 +17,13 @@
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/UIInfo.h"
 #include "game/combat/WayPoint.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/SoldierTemplates.h"
-#include "game/scenes/Templates.h"
+#include "engine/assets/DataReader.h"
+#include "game/combat/feature/CombatData.h"
+#include "game/combat/feature/CombatSounds.h"
+#include "game/combat/feature/SoldierTemplates.h"
+#include "game/features/GameData.h"
+#include "game/items/ItemDef.h"
+#include "game/items/ItemTemplates.h"
 
 namespace game {
 namespace {
@@ -46,17 +50,31 @@ void Obstacle(const BoxDef& b, const char* name, const std::shared_ptr<engine::M
 }
 
 engine::ObjectTemplate ItemTemplate(const ItemDef& def) {
-  return {def.name, [def](engine::Scene&, engine::Transform* parent) { return Templates::BuildItem(def, parent); }};
+  return {def.name, [def](engine::Scene&, engine::Transform* parent) { return ItemTemplates::BuildItem(def, parent); }};
 }
 
 }  // namespace
 
-void ResetCombat() { ResetCombatProcessState(); }
-
-void BuildCombat(engine::Scene& scene, const LevelDef& level, const GameData& data) {
-  const CombatDef& c = level.combat;
-  if (!c.present) return;
+void CombatFeature::RegisterContent() const {
   SoldierTemplates::RegisterLayers();
+  RegisterCombatSounds();
+}
+
+void CombatFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const { ReadSoldiers(data, errors); }
+
+void CombatFeature::ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const {
+  if (file.Has("combat")) level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data);
+}
+
+void CombatFeature::ResetProcessState() const { ResetCombatProcessState(); }
+
+void CombatFeature::Build(LevelBuild& build, const LevelDef& level) const {
+  const CombatDef& c = level.parts.Get<CombatDef>();
+  if (!c.present) return;
+  engine::Scene& scene = build.scene;
+  const GameData& game = build.data;
+  const SoldierCatalog& data = game.parts.Get<SoldierCatalog>();
+  const ItemCatalog& items = game.parts.Get<ItemCatalog>();
   // Made now, so the mesh bakes with the scene rather than in the first frame of the fight.
   engine::NavigationWorld::Instance();
 
@@ -85,8 +103,8 @@ void BuildCombat(engine::Scene& scene, const LevelDef& level, const GameData& da
     setUp->moneyAmount = c.moneyAmount;
     for (const WaveDef& w : c.waves) {
       SpawnConfig wave;
-      for (const std::string& e : w.enemies) wave.enemies.push_back(SoldierTemplates::Soldier(data.soldiers.at(e), data));
-      for (const std::string& i : w.weapons) wave.weapons.push_back(ItemTemplate(data.items.at(i)));
+      for (const std::string& e : w.enemies) wave.enemies.push_back(SoldierTemplates::Soldier(data.soldiers.at(e), game));
+      for (const std::string& i : w.weapons) wave.weapons.push_back(ItemTemplate(items.items.at(i)));
       wave.enemiesCount = {w.countMin, w.countMax};
       wave.spawnDelay = {w.spawnDelayMin, w.spawnDelayMax};
       wave.wavesDelay = {w.wavesDelayMin, w.wavesDelayMax};
@@ -106,7 +124,7 @@ void BuildCombat(engine::Scene& scene, const LevelDef& level, const GameData& da
     }
   });
   auto* defenders = defendersGo->AddComponentWith<DefenderSpawner>([&](DefenderSpawner& s) {
-    s._soldierPrefab = SoldierTemplates::Soldier(data.soldiers.at(c.defender), data);
+    s._soldierPrefab = SoldierTemplates::Soldier(data.soldiers.at(c.defender), game);
     for (const DefenderPlaceDef& p : c.places) {
       engine::GameObject* place = engine::GameObject::Create("Place", defendersGo->transform());
       place->transform()->SetPositionAndRotation(p.position, engine::Quaternion::Euler(0, p.yaw, 0));

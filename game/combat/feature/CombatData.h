@@ -5,6 +5,7 @@
 // mesh is baked from, and the waves with their reward. Read and checked with the rest of the
 // data before anything runs; see ReadSoldiers and ReadCombat.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,15 @@ struct CombatDef {
 // The win screen counts the reward up at 1000 a second: more than this would take too long.
 inline constexpr int kMaxLevelReward = 5000;
 
-// templates/soldiers.json: the hand poses and the soldier templates.
+// templates/soldiers.json: the hand poses and the soldier templates, into data.parts.
 void ReadSoldiers(GameData& data, engine::DataErrors& errors);
 // A level's "combat" section (absent: a level without a fight).
 CombatDef ReadCombat(const engine::DataReader& section, const GameData& data);
+
+// The shared part: templates/soldiers.json.
+struct SoldierCatalog {
+  std::vector<HandPoseDef> handPoses;
+  std::map<std::string, SoldierDef> soldiers;
+};
 
 }  // namespace game

@@ -1,0 +1,166 @@
+#include "game/board/SupplyFeature.h"
+
+#include "engine/assets/DataReader.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSet.h"
+#include "engine/ui/TextGraphic.h"
+#include "engine/ui/UIFactory.h"
+#include "game/board/BoardDef.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/ItemSpawner.h"
+#include "game/board/SpawnButton.h"
+#include "game/board/Table.h"
+#include "game/board/TrashSell.h"
+#include "game/features/GameData.h"
+#include "game/items/ItemDef.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::DataReader;
+namespace ui = engine::ui;
+
+constexpr Color kButtonColours[] = {
+    {0.85f, 0.42f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1}, {0.45f, 0.65f, 0.3f, 1}, {0.6f, 0.4f, 0.7f, 1}};
+
+void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
+  const int n = static_cast<int>(def.buttons.size());
+  const float width = 300.0f;
+  const float gap = 36.0f;
+  for (int i = 0; i < n; ++i) {
+    const ButtonDef& b = def.buttons[static_cast<size_t>(i)];
+    const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * (width + gap);
+    ui::Button* button = ui::UIFactory::CreateButton("Buy " + b.label, screen, {x, 0}, {width, 220}, {},
+                                                     kButtonColours[i % 4]);
+    auto* image = button->GetComponent<ui::Image>();
+    image->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
+    image->SetType(ui::Image::Type::Sliced);
+    auto* rect = static_cast<ui::RectTransform*>(button->transform());
+    rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rect->SetAnchoredPosition({x, 190});
+    ui::RichTextLabel* name = ui::UIFactory::CreateLabel("Name", button->transform(), {0, 45}, {280, 80}, b.label, 50.0f);
+    name->SetRaycastTarget(false);
+    ui::RichTextLabel* price = ui::UIFactory::CreateLabel("Price", button->transform(), {0, -40}, {280, 90}, {}, 56.0f);
+    price->SetRaycastTarget(false);
+    auto* click = button->gameObject()->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("coin"); });
+    button->gameObject()->AddComponentWith<SpawnButton>([&](SpawnButton& sb) {
+      sb.spawn.Reset(button);
+      sb.textMesh.Reset(price);
+      sb.price = b.price;
+      sb.index = b.index;
+      sb.alternatives = b.alternatives;
+      sb._source.Reset(click);
+    });
+  }
+}
+
+// Beside the board on the right.
+void BuildSellArea(ui::RectTransform* screen) {
+  ui::Image* bin = ui::UIFactory::CreateImage("Sell", screen, {0, 0}, {230, 230}, {0.75f, 0.25f, 0.22f, 0.9f},
+                                              ui::Sprites::Get(ui::Sprites::Rounded));
+  bin->SetType(ui::Image::Type::Sliced);
+  bin->rectTransform()->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+  bin->rectTransform()->SetAnchoredPosition({-160, 470});
+  ui::Image* icon = ui::UIFactory::CreateImage("Bin", bin->transform(), {0, 20}, {130, 130}, Color::white(),
+                                               ui::Sprites::Get(ui::Sprites::Bin));
+  icon->SetRaycastTarget(false);
+  ui::RichTextLabel* refund = ui::UIFactory::CreateLabel("Refund", bin->transform(), {0, -75}, {220, 60},
+                                                         "+" + std::to_string(TrashSell::kRefund) + " <sprite=4>", 40.0f);
+  refund->SetRaycastTarget(false);
+  bin->gameObject()->AddComponent<TrashSell>();
+}
+
+}  // namespace
+
+void SupplyFeature::RegisterContent() const {}
+
+void SupplyFeature::ReadData(const DataReader& file, LevelDef& level, const GameData& data) const {
+  SupplyDef& l = level.parts.Add<SupplyDef>();
+  const PieceCatalog& catalog = data.parts.Get<PieceCatalog>();
+  const ItemCatalog& items = data.parts.Get<ItemCatalog>();
+
+  DataReader spawner = file["spawner"];
+  DataReader pieces = spawner["pieces"];
+  if (!pieces.IsArray() || pieces.Size() == 0) pieces.Fail("expected a list of piece names, template 0 first");
+  for (const DataReader& p : pieces.Elements()) {
+    std::string name = p.String(false);
+    if (!name.empty() && !catalog.Find(name)) p.Fail("no piece named '" + name + "' in templates/pieces.json");
+    l.pieces.push_back(name);
+  }
+  if (!l.pieces.empty()) {
+    const PieceDef* first = catalog.Find(l.pieces[0]);
+    const ItemDef* item = first && !first->levels.empty() ? items.Find(first->levels[0]) : nullptr;
+    if (item && !item->IsWeapon())
+      pieces[0].Fail("template 0 must be a weapon piece: the tutorial's first piece is thrown as a weapon");
+  }
+  DataReader weights = spawner["weights"];
+  float sum = 0.0f;
+  bool positive = false;
+  for (const DataReader& w : weights.Elements()) {
+    float v = w.Float(0.0f, 1.0f);
+    sum += v;
+    positive = positive || v > 0.0f;
+    l.weights.push_back(v);
+  }
+  if (l.weights.size() != l.pieces.size())
+    weights.Fail("expected one weight per piece (" + std::to_string(l.pieces.size()) + "), found " +
+                 std::to_string(l.weights.size()));
+  else if (!positive)
+    weights.Fail("at least one weight must be above 0");
+  else if (sum > 1.001f)
+    weights.Fail("the weights are fractions of 1 and add up to " + std::to_string(sum));
+
+  DataReader buttons = file["buttons"];
+  if (!buttons.IsArray() || buttons.Size() == 0) buttons.Fail("expected a list of buy buttons");
+  const int count = static_cast<int>(l.pieces.size());
+  for (const DataReader& b : buttons.Elements()) {
+    ButtonDef s;
+    s.label = b["label"].StringOr("");
+    s.price = b["price"].Int(0, 1000000);
+    if (b.Has("alternatives")) {
+      for (const DataReader& a : b["alternatives"].Elements()) s.alternatives.push_back(a.Int(0, count - 1));
+      if (s.alternatives.empty()) b["alternatives"].Fail("expected at least one template index");
+      s.index = s.alternatives.empty() ? -1 : s.alternatives[0];
+    } else {
+      s.index = b["index"].Int(-1, count - 1);
+    }
+    l.buttons.push_back(s);
+  }
+  if (l.buttons.size() > 4) buttons.Fail("the game screen has room for four buttons at most");
+}
+
+void SupplyFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+  const SupplyDef& def = level.parts.Get<SupplyDef>();
+  // A purchase left waiting by an earlier scene belongs to no board of this one.
+  SpawnButton::ResetPurchase();
+  // The spawner sits on the board's object, where the table finds it.
+  if (Table* table = scene.scene.FindObjectOfType<Table>()) {
+    const PieceCatalog& catalog = scene.data.parts.Get<PieceCatalog>();
+    const ItemCatalog& items = scene.data.parts.Get<ItemCatalog>();
+    table->gameObject()->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
+      // The data check names only known pieces; an unknown one still keeps its index.
+      for (const std::string& name : def.pieces) {
+        const PieceDef* piece = catalog.Find(name);
+        s._movingObjectPrefab.push_back(piece ? BoardTemplates::Piece(*piece, items) : engine::ObjectTemplate{});
+      }
+      s.randomPercent = def.weights;
+    });
+  } else {
+    engine::Log::Error("SupplyFeature: the level has no board; bought pieces have nowhere to go");
+  }
+  if (ui::RectTransform* screen = scene.gameScreen) {
+    BuildButtons(screen, def);
+    BuildSellArea(screen);
+  }
+}
+
+void SupplyFeature::ResetProcessState() const { SpawnButton::ResetProcessState(); }
+
+}  // namespace game

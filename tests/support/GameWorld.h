@@ -1,0 +1,37 @@
+#pragma once
+// The game's test world: the engine's test world with the game's content registered, and every
+// process-wide static of the game and the framework reset (Game::ResetProcessState) when the
+// world is made and again once its engine is gone, so each case starts as a fresh process would
+// and leaves nothing behind. Every game test builds on it.
+//
+//   mftest::GameWorld world;
+//   world.LoadLevel(1);   // the repository's data, every feature, the level at build index 1
+
+#include <filesystem>
+#include <memory>
+
+#include "game/features/GameData.h"
+#include "tests/support/TestWorld.h"
+
+namespace mftest {
+
+class GameWorld : public TestWorld {
+ public:
+  explicit GameWorld(uint64_t seed = 1);
+  ~GameWorld();
+
+  // The repository's data folder (data/), the data root while the world lives.
+  static std::filesystem::path RepositoryData();
+
+  // The data of the data root, read through every feature once per world; a fault fails the
+  // test (and the data is still usable).
+  const std::shared_ptr<const game::GameData>& data();
+  // Sets the build list from that data and loads the scene at `buildIndex` now.
+  engine::Scene& LoadLevel(int buildIndex = 1);
+
+ private:
+  std::filesystem::path _oldRoot;
+  std::shared_ptr<const game::GameData> _data;
+};
+
+}  // namespace mftest
