@@ -3,6 +3,7 @@
 
 #include "game/combat/DefenderSpawner.h"
 #include "game/combat/EnemySpawner.h"
+#include "game/combat/Soldier.h"
 #include "game/combat/WayPoint.h"
 
 namespace game {
@@ -11,6 +12,8 @@ inline void ResetCombatProcessState() {
   EnemySpawner::ResetProcessState();
   WayPoint::ResetProcessState();
   DefenderSpawner::OnSpawnDefender.Clear();
+  CombatStats::defenderShots = 0;
+  CombatStats::enemyShots = 0;
 }
 
 }  // namespace game

@@ -115,6 +115,7 @@ void Defender::Fire() {
   Item* item = h ? h->InHandItem() : nullptr;
   Soldier* aimed = CurrentTarget.get();
   if (!item || !aimed) return;
+  ++CombatStats::defenderShots;
   if (item->Use(aimed->Health(), true)) UpdateUIInfo();
   if (item->Capacity() <= 0) {
     Drop();

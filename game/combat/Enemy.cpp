@@ -163,6 +163,7 @@ void Enemy::Fire() {
   Item* item = h ? h->InHandItem() : nullptr;
   Soldier* aimed = CurrentTarget.get();
   if (!item || !aimed || UIConteroller::CurrentState() == EUIState::Lose) return;
+  ++CombatStats::enemyShots;
   item->Use(aimed->Health(), false);
 }
 

@@ -10,6 +10,7 @@
 // Every reference to another soldier is a weak handle: a body is destroyed 5.3 s after its
 // death, and nothing that still names it reaches freed memory.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/animation/IAnimationEventListener.h"
@@ -33,6 +34,12 @@ class IHaelthPointable;
 class RigController;
 class Spawner;
 class UIInfo;
+
+// Shots fired in the process, by side (for the run's report); reset with the process state.
+struct CombatStats {
+  static inline int64_t defenderShots = 0;
+  static inline int64_t enemyShots = 0;
+};
 
 class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEventListener {
  public:
