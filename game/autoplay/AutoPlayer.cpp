@@ -208,6 +208,24 @@ bool AutoPlayer::TryBuy(Table& table) {
   if (!room) return false;
   std::vector<SpawnButton*> buttons = engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>();
   if (buttons.empty()) return false;
+  // Weapons first while a defender has none and the board holds none to throw.
+  if (!_passive) {
+    bool weaponOnBoard = false;
+    for (Cell* c : Cells(table))
+      if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
+        weaponOnBoard = true;
+    bool unarmed = false;
+    if (auto* defenders = FindInScene<DefenderSpawner>())
+      for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+        if (Soldier* d = ref.get(); d && d->Hand() && !d->Hand()->InHandItem()) unarmed = true;
+    if (unarmed && !weaponOnBoard)
+      for (SpawnButton* b : buttons)
+        if (b->index == 0 && b->alternatives.empty()) {
+          if (!MoneySystem::IsPurchasable(b->price)) return false;
+          Tap(ScreenOfRect(b->transform()), b->price);
+          return true;
+        }
+  }
   // Take turns over the buttons the money allows.
   for (size_t k = 0; k < buttons.size(); ++k) {
     SpawnButton* b = buttons[(static_cast<size_t>(_buttonTurn) + k) % buttons.size()];
