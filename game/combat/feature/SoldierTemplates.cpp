@@ -179,10 +179,10 @@ engine::ObjectTemplate SoldierTemplates::EnemyBar() {
   engine::ObjectTemplate t;
   t.name = "Enemy HP";
   t.build = [](engine::Scene&, engine::Transform* parent) {
-    ui::RectTransform* rect = ui::UIFactory::CreateElement("Enemy HP", parent, {}, {90, 14});
-    ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {}, {94, 18}, {0, 0, 0, 0.65f});
+    ui::RectTransform* rect = ui::UIFactory::CreateElement("Enemy HP", parent, {}, {220, 30});
+    ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {}, {228, 38}, {0, 0, 0, 0.65f});
     back->SetRaycastTarget(false);
-    ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {}, {90, 14}, Color::white());
+    ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {}, {220, 30}, Color::white());
     bar->SetType(ui::Image::Type::Filled);
     bar->SetFillMethod(ui::Image::FillMethod::Horizontal);
     bar->SetFillOrigin(ui::Image::Left);
