@@ -1,5 +1,8 @@
 #include "game/combat/Detector.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -43,7 +46,8 @@ void Detector::Scan() {
   Soldier* candidate = nullptr;
   const engine::Vector3 origin = transform()->position();
   if (watched) {
-    for (const engine::Ref<Soldier>& ref : watched->Soldiers()) {
+    const std::vector<engine::Ref<Soldier>>& soldiers = watched->Soldiers();
+    for (const engine::Ref<Soldier>& ref : soldiers) {
       Soldier* s = ref.get();
       HealthController* h = s ? s->health.get() : nullptr;
       engine::Transform* aim = h ? h->ShotPosition() : nullptr;
@@ -51,12 +55,20 @@ void Detector::Scan() {
       const engine::Vector3 p = aim->position();
       const float d = engine::Vector3::Distance(p, origin);
       const engine::Vector3 direction = d > 0.00001f ? (p - origin) / d : engine::Vector3::zero();
+      // The ray goes to the soldier aimed at, whose body holds the point aimed at: whatever it
+      // hits is hit before that point, so it need not go further (half a metre past it).
       engine::RaycastHit hit;
-      if (!engine::Physics::Raycast(origin, direction, hit, distance, _mask)) continue;
-      engine::Collider* c = hit.collider.get();
-      Soldier* seen = c ? c->gameObject()->GetComponent<Soldier>() : nullptr;
-      // Cover, a soldier of the detector's own side or a body not yet cleared blocks the line.
-      if (!seen || seen->_spawner.get() != watched || !seen->IsAlive()) continue;
+      if (!engine::Physics::Raycast(origin, direction, hit, std::min(distance, d + 0.5f), _mask)) continue;
+      // Whom it hit: a living soldier of the watched side, by its main collider. Cover, a soldier
+      // of the detector's own side or a body not yet cleared blocks the line.
+      const engine::Collider* c = hit.collider.get();
+      Soldier* seen = nullptr;
+      for (const engine::Ref<Soldier>& other : soldiers)
+        if (Soldier* o = other.get(); o && c && o->_colliders.get() == c) {
+          seen = o;
+          break;
+        }
+      if (!seen || !seen->IsAlive()) continue;
       // d is the distance of the soldier aimed at, even when another one was hit first.
       if (!candidate || !candidate->IsAlive() || d < DistanceTo(*candidate, origin)) candidate = seen;
     }
