@@ -1,6 +1,7 @@
 #include "game/combat/Soldier.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "game/combat/UIInfo.h"
 #include "game/combat/items/Item.h"
 #include "game/models/SoldierAnimations.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -29,6 +31,13 @@ void Soldier::SetTrigger(const char* name) {
 }
 void Soldier::ResetTrigger(const char* name) {
   if (engine::Animator* a = _animator.get()) a->ResetTrigger(name);
+}
+
+void Soldier::Say(const char* clip) {
+  engine::AudioSource* s = voice.get();
+  if (!s || !SoundManager::IsSound()) return;
+  s->SetClip(clip);
+  s->Play();
 }
 
 void Soldier::OnSyncStart() {
@@ -151,6 +160,7 @@ void Soldier::Drop() {
 
 void Soldier::Die() {
   Drop();
+  Say(kDeathSound);
   if (Detector* d = _detector.get()) d->update = false;
   if (engine::Animator* a = _animator.get()) a->SetEnabled(false);
   for (const auto& ref : _rigidbodies)
@@ -177,6 +187,7 @@ void Soldier::Die() {
 
 void Soldier::React() {
   SetTrigger(P::React);
+  if (_isAlive) Say(kHitSound);
   UpdateUIInfo();
 }
 

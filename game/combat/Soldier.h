@@ -21,6 +21,7 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
 class Collider;
 class Rigidbody;
 }  // namespace engine
@@ -63,6 +64,8 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   bool shoot = false;
   // Every body of the hierarchy: the ragdoll, kinematic while the soldier lives.
   std::vector<engine::Ref<engine::Rigidbody>> _rigidbodies;
+  // Template data: where the soldier's hit and death sounds play from (none: silent).
+  engine::Ref<engine::AudioSource> voice;
 
   game::Hand* Hand() const { return hand.get(); }
   IHaelthPointable* Health() const;
@@ -89,6 +92,9 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
 
   // Names the animator's parameters and its aim layer take; see SoldierAnimations.h.
   static constexpr int kAimLayer = 1;
+  // The sounds a soldier makes when hit and when it dies (registered by the combat feature).
+  static constexpr const char* kHitSound = "hit";
+  static constexpr const char* kDeathSound = "death";
 
  protected:
   // The target check: follows the detector's Enemy. Enemies override it.
@@ -104,6 +110,7 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   void SetBool(const char* name, bool value);
   void SetTrigger(const char* name);
   void ResetTrigger(const char* name);
+  void Say(const char* clip);
 
  private:
   friend class Spawner;

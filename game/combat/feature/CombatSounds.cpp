@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Random.h"
+#include "game/combat/Soldier.h"
 
 namespace game {
 namespace {
@@ -38,8 +39,8 @@ std::vector<int16_t> Thump(float seconds, float startHz, float endHz, float nois
 }  // namespace
 
 void RegisterCombatSounds() {
-  engine::AudioClips::Register(std::make_shared<engine::AudioClip>(kHitSound, kRate, Thump(0.12f, 220.0f, 90.0f, 0.8f, 0.03f, 11)));
-  engine::AudioClips::Register(std::make_shared<engine::AudioClip>(kDeathSound, kRate, Thump(0.6f, 140.0f, 45.0f, 0.5f, 0.18f, 12)));
+  engine::AudioClips::Register(std::make_shared<engine::AudioClip>(Soldier::kHitSound, kRate, Thump(0.12f, 220.0f, 90.0f, 0.8f, 0.03f, 11)));
+  engine::AudioClips::Register(std::make_shared<engine::AudioClip>(Soldier::kDeathSound, kRate, Thump(0.6f, 140.0f, 45.0f, 0.5f, 0.18f, 12)));
 }
 
 }  // namespace game

@@ -137,7 +137,9 @@ engine::ObjectTemplate SoldierTemplates::Soldier(const SoldierDef& def, const Ga
       d._mask = engine::LayerMask::Of(otherSide) | engine::LayerMask::Of(kCoverLayer);
       d.distance = def.detectorDistance;
     });
+    auto* voice = root->AddComponent<engine::AudioSource>();
     auto parts = [&](game::Soldier& s) {
+      s.voice.Reset(voice);
       s._animator = body.animator;
       s.hand.Reset(hand);
       s.rigController.Reset(rig);
