@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/rig/AimConstraint.h"
 #include "engine/rig/TwoBoneIKConstraint.h"
@@ -301,4 +302,48 @@ TEST_F(CombatLevel, BeatingEveryWaveWinsAndPaysTheRewardOnce) {
   EXPECT_EQ(enemies->WavesBeaten(), 3);
   EXPECT_EQ(EnemySpawner::Amount(), 2500);
   EXPECT_EQ(Template::MoneySystem::PlayerMoney(), start + bounties + 2500);
+}
+
+TEST_F(CombatLevel, ACatchFromStraightBehindTurnsHalfASecondEachWayWithASecondBetween) {
+  HoldWaves();
+  Defender* d = D(2);  // x = 0, facing +z; the board's middle column is straight behind it
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Throw(4, d);
+  world.StepSeconds(0.45);
+  EXPECT_TRUE(d->turn().IsActive());
+  world.StepSeconds(0.1);
+  EXPECT_FALSE(d->turn().IsActive());
+  EXPECT_TRUE(d->turnBack().IsActive());  // waiting its second, then turning back
+  EXPECT_FALSE(d->CoroutineShootChecker.IsRunning());
+  world.StepSeconds(1.3);
+  EXPECT_FALSE(d->CoroutineShootChecker.IsRunning());
+  world.StepSeconds(0.2);
+  EXPECT_TRUE(d->CoroutineShootChecker.IsRunning());
+  EXPECT_LT(engine::Quaternion::Angle(d->transform()->rotation(), d->defaultRotation()), 0.5f);
+}
+
+TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
+  HoldWaves();
+  Defender* d = D(4);
+  bool aliveAtEvent = false, colliderAtEvent = false;
+  enemies->OnEnemyDie.Add([](Soldier*) { ADD_FAILURE() << "a defender's death is the defenders' event"; });
+  defenders->OnEnemyDie.Add([&](Soldier* s) {
+    aliveAtEvent = s->IsAlive();
+    colliderAtEvent = static_cast<bool>(s->_colliders);
+  });
+  engine::Ref<Defender> body(d);
+  d->health->UpdateHealth(1000);
+  EXPECT_TRUE(aliveAtEvent);
+  EXPECT_TRUE(colliderAtEvent);
+  EXPECT_FALSE(d->IsAlive());
+  EXPECT_FALSE(d->_animator->enabled());
+  EXPECT_FALSE(d->_rigidbodies.front()->isKinematic());
+  world.Step();
+  EXPECT_FALSE(d->_colliders);
+  EXPECT_EQ(defenders->Soldiers().size(), 4u);
+  world.StepSeconds(4.9);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(d->transform()->localScale(), Vector3::one());
+  world.StepSeconds(0.5);
+  EXPECT_FALSE(body);
 }
