@@ -1,6 +1,7 @@
 // The board: one frame of the level with a full board while the finger drags a piece over it
-// (two raycasts, nine highlights, nine follows, the UI's layout and events, no drawing), and a
-// headless minute of the bot's play, as game seconds per wall second.
+// (two raycasts, nine highlights, nine follows, the UI's layout and events, no drawing), the
+// same level standing still and changing the money, and a headless minute of the bot's play, as
+// game seconds per wall second.
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,8 @@ engine::Vector2 ScreenOf(game::Cell* cell) {
   return {p.x, p.y};
 }
 
-void BM_BoardFrameWhileDragging(benchmark::State& state) {
-  mftest::GameWorld world;
+// The level with a full board: nine pieces bought, the frames after each purchase stepped.
+game::Table* FillBoard(mftest::GameWorld& world) {
   world.LoadLevel(1);
   world.Step(2);
   auto* table = world.scene().FindObjectOfType<game::Table>();
@@ -35,6 +36,13 @@ void BM_BoardFrameWhileDragging(benchmark::State& state) {
     button->Click();
     world.Step(4);
   }
+  world.Step(60);
+  return table;
+}
+
+void BM_BoardFrameWhileDragging(benchmark::State& state) {
+  mftest::GameWorld world;
+  game::Table* table = FillBoard(world);
   engine::Vector2 a = ScreenOf(table->CellAt(0, 0)), b = ScreenOf(table->CellAt(2, 2));
   engine::Input::InjectPointerMove(a);
   engine::Input::InjectPointerDown(a);
@@ -49,6 +57,29 @@ void BM_BoardFrameWhileDragging(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BoardFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+// A steady frame of the level with a full board and no input: layout, the UI's draw lists (or
+// not), the board's and the screens' own updates, headless.
+void BM_LevelFrameIdle(benchmark::State& state) {
+  mftest::GameWorld world;
+  FillBoard(world);
+  for (auto _ : state) world.engine().Step();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The same frame when it also changes the player's money (a sale, a reward): the money
+// displays update and the preferences have something to write.
+void BM_LevelFrameChangingMoney(benchmark::State& state) {
+  mftest::GameWorld world;
+  FillBoard(world);
+  for (auto _ : state) {
+    Template::MoneySystem::SetPlayerMoney(int64_t{Template::MoneySystem::PlayerMoney()} + 1);
+    world.engine().Step();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelFrameChangingMoney)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One minute of game time (3,600 frames on the fixed clock) of the bot's play from the start.
 void BM_AutoplayMinute(benchmark::State& state) {

@@ -1,8 +1,11 @@
 // The UI raycast over a screen of 200 elements: what a tap costs the event system, and what a
-// per-frame "is the pointer over the UI" query costs the settings menu.
+// per-frame "is the pointer over the UI" query costs the settings menu; building its lists, and
+// whole frames of it drawn and headless.
 
 #include <benchmark/benchmark.h>
 
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +33,7 @@ void BM_UIRaycastAll200(benchmark::State& state) {
   mftest::TestWorld world;
   BuildScreen(world);
   world.Step();
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   PointerEventData e;
   std::vector<RaycastResult> hits;
   float x = 0;
@@ -51,7 +54,7 @@ void BM_UIRaycastAfterHierarchyChange200(benchmark::State& state) {
   mftest::TestWorld world;
   BuildScreen(world);
   world.Step();
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   PointerEventData e;
   e.position = {200, 480};
   std::vector<RaycastResult> hits;
@@ -76,5 +79,23 @@ void BM_UIBuildDrawLists200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UIBuildDrawLists200);
+
+// A backend that takes every frame and draws nothing: what the UI costs a drawn frame on the CPU.
+class TakesEveryFrame final : public RenderBackend {
+ public:
+  const char* name() const override { return "takes every frame"; }
+  void Draw(const RenderFrame& frame) override { benchmark::DoNotOptimize(frame.screenLists.data()); }
+};
+
+// Whole frames of the 200-element screen: drawn (lists built and handed over), and headless.
+void BM_UIFrame200(benchmark::State& state) {
+  mftest::TestWorld world;
+  BuildScreen(world);
+  if (state.range(0) == 1) world.engine().Get<RenderSystem>().SetBackend(std::make_unique<TakesEveryFrame>());
+  world.Step();
+  for (auto _ : state) world.engine().Step();
+  state.SetLabel(state.range(0) == 1 ? "drawn" : "headless");
+}
+BENCHMARK(BM_UIFrame200)->Arg(1)->Arg(0);
 
 }  // namespace

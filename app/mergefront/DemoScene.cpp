@@ -15,6 +15,7 @@
 #include "framework/di/IInitSystem.h"
 #include "framework/di/Injected.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
 #include "framework/runtime/WaitSystem.h"
 #include "framework/samples/PoolController.h"
 #include "framework/samples/PoolObjectMono.h"
@@ -102,6 +103,21 @@ class DemoCameraUser : public Template::Injected<DemoCameraUser> {
   engine::Ref<Template::CameraHandler> _cameraHandler;
 };
 
+// Asks the ads facade for a rewarded ad once, as a feature that grants a reward would.
+class DemoRewarded : public Template::Injected<DemoRewarded> {
+ public:
+  static void Declare(Template::Declarer<DemoRewarded>& d) { d.In<&DemoRewarded::_ads>(); }
+
+ protected:
+  void OnSyncStart() override {
+    if (!_ads) return Say("no ads facade found");
+    _ads->ShowAds([](bool watched) { Say(watched ? "rewarded ad watched to the end" : "no rewarded ad"); });
+  }
+
+ private:
+  engine::Ref<Template::AdsSystem> _ads;
+};
+
 // Presses and releases the space key on a schedule, through the real input queue, so the pool
 // sample makes two boxes, parks them, then takes both back.
 class DemoKeyDriver : public engine::Behaviour {
@@ -161,6 +177,7 @@ void BuildDemoScene(engine::Scene& scene) {
   system->AddComponent<Template::MonoDI>();
   system->AddComponent<Template::WaitSystem>();
   system->AddComponent<DemoTally>();
+  Template::AddLevelFlowServices(system);
 
   engine::GameObject* camera = scene.CreateGameObject("Main Camera");
   camera->SetTag("MainCamera");
@@ -172,6 +189,7 @@ void BuildDemoScene(engine::Scene& scene) {
   scene.CreateGameObject("left listener")->AddComponent<DemoListener>();
   scene.CreateGameObject("right listener")->AddComponent<DemoListener>();
   scene.CreateGameObject("camera user")->AddComponent<DemoCameraUser>();
+  scene.CreateGameObject("rewarded feature")->AddComponent<DemoRewarded>();
 
   engine::GameObject* pool = scene.CreateGameObject("pool sample");
   pool->AddComponentWith<Template::PoolController>([](Template::PoolController& c) { c.prefab = BoxTemplate(); });

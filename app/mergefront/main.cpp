@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "app/mergefront/LaunchOptions.h"
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Process.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
+#include "framework/analytics/AnalyticsService.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scenes/Game.h"
 
@@ -37,7 +39,7 @@ constexpr int kHeight = 960;
 // Headless screenshots are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
 
-bool Finished(const engine::LaunchOptions& o) {
+bool Finished(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
   if (o.seconds >= 0 && engine::Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
   return false;
@@ -45,7 +47,7 @@ bool Finished(const engine::LaunchOptions& o) {
 
 // Whether the next frame will be the run's last, so its picture can be the last screenshot. On
 // the fixed clock the step is known (summed as the engine sums it); a window's is not.
-bool NextStepIsLast(const engine::LaunchOptions& o) {
+bool NextStepIsLast(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() + 1 >= o.frames) return true;
   if (o.seconds >= 0 && o.headless) {
     float step = static_cast<float>(1.0 / 60.0) * engine::Time::timeScale();
@@ -57,7 +59,7 @@ bool NextStepIsLast(const engine::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::LaunchOptions& o = engine::Launch();
+  app::LaunchOptions o;
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
@@ -71,11 +73,13 @@ int main(int argc, char** argv) {
   cli.add_option("--report", o.reportFile, "Write a JSON summary of the run to FILE");
   cli.add_option("--data", o.dataDir, "Folder of the game's data files")->take_last();
   cli.add_option("--profile", o.profileDir, "Folder for preferences and saves (default: the XDG config folder)");
+  cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
   CLI11_PARSE(cli, argc, argv);
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+  Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
@@ -119,9 +123,14 @@ int main(int argc, char** argv) {
   }
 
   engine::EngineOptions eo;
+  eo.applicationName = "mergefront";
   eo.fixedClock = o.headless;
   eo.seed = o.seed;
+  eo.headless = o.headless;
+  eo.screenshotDir = o.screenshotDir;
   engine::Engine engine(eo);
+  // Ctrl-C or a kill ends the run as closing the window does: the preferences are written.
+  engine::QuitOnSignals();
   if (o.reset) engine::Preferences::DeleteAll();
   auto& render = engine.Get<engine::RenderSystem>();
   render.SetBackend(std::move(backend));
@@ -141,7 +150,7 @@ int main(int argc, char** argv) {
   }
 
   if (!o.scene.empty()) {
-    const engine::SceneEntry* entry = app::FindShowcase(o.scene);
+    std::optional<engine::SceneEntry> entry = app::FindShowcase(o.scene, o.autoplay);
     if (!entry) {
       std::cerr << "mergefront: no scene named '" << o.scene << "'; known: " << app::ShowcaseNames() << "\n";
       return 2;

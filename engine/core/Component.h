@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ class Component : public Object {
   // Engine components (transforms, cameras, colliders, canvases...) answer false; components
   // with behaviour of their own answer true.
   virtual bool IsBehaviour() const { return false; }
+  // The number of the component's own class (TypeId.h), recorded when it was added.
+  TypeId classId() const { return _classId; }
 
   // Sugar over gameObject()'s searches.
   template <class T>
@@ -51,6 +54,7 @@ class Component : public Object {
   friend class Scene;
   GameObject* _gameObject = nullptr;
   int64_t _sequence = 0;  // creation order, for update order within one execution order
+  TypeId _classId = kNoTypeId;
   bool _enabled = true;
   bool _awoken = false;
   bool _live = false;  // between OnEnable and OnDisable

@@ -5,7 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Process.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -15,14 +17,15 @@ Engine* g_current = nullptr;
 constexpr double kFixedTolerance = 1e-7;
 }  // namespace
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   MF_ASSERT(!g_current, "only one Engine may exist at a time");
   g_current = this;
+  Paths::SetApplicationName(_options.applicationName);
   Time::State() = TimeState{};
   Input::Reset();
   Screen::SetSize(540, 960);
-  Random::InitState(options.seed);
-  if (options.fixedClock) {
+  Random::InitState(_options.seed);
+  if (_options.fixedClock) {
     _clock = std::make_unique<FixedClock>();
   } else {
     _clock = std::make_unique<RealClock>();
@@ -34,6 +37,7 @@ Engine::~Engine() {
     UnloadScene();
   }
   _routines.StopEverything();
+  // The end of the run waits until the preferences are on disk.
   Preferences::Save();
   // Services go in reverse order of creation: later ones may use earlier ones.
   while (!_subsystems.empty()) _subsystems.pop_back();
@@ -46,6 +50,8 @@ void Engine::UnloadScene() {
   // Destroyed while still the active scene: OnDestroy steps may look it up.
   _scene->DestroyAll();
   _scene.reset();
+  // A scene change is a moment the player expects kept: written now, not after the interval.
+  Preferences::SaveInBackground(SaveTiming::Prompt);
 }
 
 Engine& Engine::Current() {
@@ -131,6 +137,7 @@ void Engine::StepWith(double seconds) {
   TimeState& t = Time::State();
 
   ForSubsystems([](Subsystem& s) { s.OnPollEvents(); });
+  if (QuitSignalled()) _quitRequested = true;
   Input::BeginFrame();
 
   float unscaled = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(t.maximumDeltaTime)));
@@ -164,7 +171,8 @@ void Engine::EndOfFrame() {
     LoadSceneNow(index);
   }
   ForSubsystems([](Subsystem& s) { s.OnEndOfFrame(); });
-  Preferences::Save();
+  // Handed to the writer; the frame does not wait for the disk.
+  Preferences::SaveInBackground();
 }
 
 // ---- SceneManager -----------------------------------------------------------------------------

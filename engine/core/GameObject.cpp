@@ -9,9 +9,10 @@ namespace {
 int64_t g_nextSequence = 1;
 }
 
-GameObject::GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform)
+GameObject::GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform, TypeId transformClass)
     : _name(std::move(name)), _scene(scene) {
   transform->_gameObject = this;
+  transform->_classId = transformClass;
   transform->_sequence = g_nextSequence++;
   transform->_awoken = true;  // a transform has no steps of its own
   _components.push_back(std::move(transform));
@@ -59,9 +60,11 @@ std::vector<Component*> GameObject::components() const {
   return out;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c, void (*configure)(Component*, void*), void* ctx) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, TypeId classId,
+                                       void (*configure)(Component*, void*), void* ctx) {
   Component* raw = c.get();
   raw->_gameObject = this;
+  raw->_classId = classId;
   raw->_sequence = g_nextSequence++;
   _components.push_back(std::move(c));
   if (configure) configure(raw, ctx);

@@ -31,7 +31,7 @@ class GameObject final : public Object {
   void SetName(std::string name) { _name = std::move(name); }
   Transform* transform() const { return static_cast<Transform*>(_components.front().get()); }
   template <class TTransform>
-  TTransform* transformAs() const { return dynamic_cast<TTransform*>(transform()); }
+  TTransform* transformAs() const;
   Scene* scene() const { return _scene; }
 
   int layer() const { return _layer; }
@@ -79,9 +79,15 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
-  GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform);
+  GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform, TypeId transformClass);
 
-  Component* AttachComponent(std::unique_ptr<Component> c, void (*configure)(Component*, void*), void* ctx);
+  Component* AttachComponent(std::unique_ptr<Component> c, TypeId classId, void (*configure)(Component*, void*),
+                             void* ctx);
+  // Searches without copying the hierarchy: no code of a component runs during one.
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+  template <class T>
+  T* FindInChildren(bool includeInactive) const;
   void RefreshActiveInHierarchy();
 
   std::string _name;
@@ -102,7 +108,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
   static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform, made with it");
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  return static_cast<T*>(AttachComponent(std::move(c), nullptr, nullptr));
+  return static_cast<T*>(AttachComponent(std::move(c), TypeIdOf<T>(), nullptr, nullptr));
 }
 
 template <class T, class F>
@@ -110,14 +116,32 @@ T* GameObject::AddComponentWith(F&& configure) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponentWith takes a component type");
   auto c = std::make_unique<T>();
   auto call = [](Component* comp, void* ctx) { (*static_cast<std::remove_reference_t<F>*>(ctx))(*static_cast<T*>(comp)); };
-  return static_cast<T*>(AttachComponent(std::move(c), call, &configure));
+  return static_cast<T*>(AttachComponent(std::move(c), TypeIdOf<T>(), call, &configure));
+}
+
+// The component as a T (its class, a base class, or an interface it implements), or null.
+template <class T>
+inline __attribute__((always_inline)) T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    const TypeId exact = c->classId();
+    if (exact == kNoTypeId) return dynamic_cast<T*>(c);
+    const TypeId target = TypeIdOf<T>();
+    int32_t offset = detail::kCastUnknown;
+    const auto& rows = detail::castRows;
+    if (exact < rows.size() && target < rows[exact].size()) offset = rows[exact][target];
+    if (offset == detail::kCastUnknown) offset = detail::LearnCast(exact, target, c, dynamic_cast<T*>(c));
+    if (offset == detail::kCastNone) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : _components)
     if (!c->_destroyed)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -126,8 +150,26 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : _components)
     if (!c->_destroyed)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return;
+  for (const auto& c : _components)
+    if (!c->_destroyed)
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
+  for (Transform* child : transform()->children()) child->gameObject()->CollectInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::FindInChildren(bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform()->children())
+    if (T* t = child->gameObject()->FindInChildren<T>(includeInactive)) return t;
+  return nullptr;
 }
 
 template <class F>
@@ -141,23 +183,13 @@ void GameObject::ForEachInHierarchy(F&& fn, bool includeInactive) {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !_activeInHierarchy) return nullptr;
-  if (T* t = GetComponent<T>()) return t;
-  for (Transform* child : transform()->children())
-    if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
+  return FindInChildren<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  const_cast<GameObject*>(this)->ForEachInHierarchy(
-      [&](GameObject& go) {
-        for (const auto& c : go._components)
-          if (!c->_destroyed)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-      },
-      includeInactive);
+  CollectInChildren(out, includeInactive);
   return out;
 }
 
@@ -169,6 +201,11 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     if (T* c = go->GetComponent<T>()) return c;
   }
   return nullptr;
+}
+
+template <class TTransform>
+TTransform* GameObject::transformAs() const {
+  return ComponentCast<TTransform>(_components.front().get());
 }
 
 template <class T>

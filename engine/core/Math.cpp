@@ -321,4 +321,54 @@ bool Bounds::Contains(Vector3 p) const {
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
+namespace {
+
+// The exact step of a critically damped spring of angular frequency 2 / smoothTime:
+// x(t) = (c + (v + w c) t) e^(-w t), with c the offset from the target. The speed cap shortens
+// the offset the spring sees, so it never asks for more than maxSpeed.
+Vector3 SmoothDampStep(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
+                       float deltaTime) {
+  if (!(deltaTime > 0.0f)) return current;
+  smoothTime = std::max(1e-4f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float decay = std::exp(-omega * deltaTime);
+  Vector3 change = current - target;
+  const Vector3 goal = target;
+  const float maxChange = maxSpeed * smoothTime;
+  if (maxChange >= 0.0f && change.sqrMagnitude() > maxChange * maxChange) change = change.normalized() * maxChange;
+  target = current - change;
+  const Vector3 temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * decay;
+  Vector3 output = target + (change + temp) * decay;
+  // Past the goal (a large step or a capped offset): stop on it rather than swing back.
+  if (Vector3::Dot(goal - current, output - goal) > 0.0f) {
+    output = goal;
+    velocity = Vector3::zero();
+  }
+  return output;
+}
+
+}  // namespace
+
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
+  Vector3 velocity{currentVelocity, 0, 0};
+  Vector3 out = SmoothDampStep({current, 0, 0}, {target, 0, 0}, velocity, smoothTime, maxSpeed, deltaTime);
+  currentVelocity = velocity.x;
+  return out.x;
+}
+
+Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  Vector3 velocity(currentVelocity);
+  Vector3 out = SmoothDampStep(Vector3(current), Vector3(target), velocity, smoothTime, maxSpeed, deltaTime);
+  currentVelocity = Vector2(velocity);
+  return Vector2(out);
+}
+
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+  return SmoothDampStep(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+}
+
 }  // namespace engine

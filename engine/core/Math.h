@@ -48,6 +48,11 @@ inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(static_c
 inline int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
 inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
 inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+// A critically damped follow of `target`: reaches it in about `smoothTime` seconds without
+// overshooting, its speed capped at `maxSpeed`. `currentVelocity` is the follow's state, kept by
+// the caller between frames. A step of 0 (or less) changes nothing.
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                 float maxSpeed = Infinity, float deltaTime = 1.0f / 60.0f);
 }  // namespace Mathf
 
 struct Vector2 {
@@ -74,6 +79,9 @@ struct Vector2 {
   }
   static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
   static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+  // Mathf::SmoothDamp for points: the speed cap is on the length of the velocity.
+  static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 
   constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
@@ -120,6 +128,9 @@ struct Vector3 {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  // Mathf::SmoothDamp for points: the speed cap is on the length of the velocity.
+  static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
   static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
   static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
   static Vector3 Project(Vector3 v, Vector3 onNormal) {

@@ -139,7 +139,7 @@ void DestroyImmediate(Object* obj);
 template <class TTransform>
 GameObject* Scene::CreateGameObjectWith(std::string name, Transform* parent) {
   static_assert(std::is_base_of_v<Transform, TTransform>);
-  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), this, std::make_unique<TTransform>()));
+  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), this, std::make_unique<TTransform>(), TypeIdOf<TTransform>()));
   GameObject* raw = go.get();
   raw->_ownerIndex = _owned.size();
   _owned.push_back(std::move(go));
@@ -158,17 +158,14 @@ void Scene::ForEachObject(F&& fn, bool includeInactive) const {
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
   for (Transform* r : _roots)
-    if (T* t = r->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    if (T* t = r->gameObject()->template FindInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Transform* r : _roots) {
-    auto part = r->gameObject()->GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), part.begin(), part.end());
-  }
+  for (Transform* r : _roots) r->gameObject()->CollectInChildren(out, includeInactive);
   return out;
 }
 

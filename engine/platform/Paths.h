@@ -1,5 +1,5 @@
 #pragma once
-// User paths (XDG) and crash-safe file replacement.
+// User paths (XDG), crash-safe file replacement and whole-file reads.
 
 #include <filesystem>
 #include <string>
@@ -9,11 +9,13 @@ namespace engine {
 
 class Paths {
  public:
-  // The folder for preferences and saves: the --profile folder when one was given, else
-  // $XDG_CONFIG_HOME/mergefront, else ~/.config/mergefront. Not created here.
+  // The folder for preferences and saves: the one the program set, else
+  // $XDG_CONFIG_HOME/<application>, else ~/.config/<application>. Not created here.
   static std::filesystem::path ProfileDir();
   static void SetProfileDir(std::filesystem::path dir);
   static void ResetProfileDir();
+  // The application's folder name (EngineOptions::applicationName; the engine sets it).
+  static void SetApplicationName(std::string name);
 };
 
 // Replaces `path` with `bytes` so that a crash at any point leaves either the old file or the new
@@ -22,7 +24,17 @@ class Paths {
 // old file as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
-// Whole-file read; false if the file cannot be opened.
+enum class FileRead {
+  Ok,
+  Missing,  // there is no such file
+  Failed,   // something is there but could not be read: permissions, an I/O error, not a file
+};
+
+// Reads a whole regular file; `error` says why when it Failed. Through the file layer
+// (FileLayer.h), like WriteFileAtomically.
+FileRead ReadFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+
+// Whole-file read; false if the file is missing or cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/Process.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,5 +53,29 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string& error) {
   }
   return true;
 }
+
+namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int signal) {
+  if (g_quitSignal) {
+    // Asked twice: the run is stuck or the user insists.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  g_quitSignal = signal;
+}
+}  // namespace
+
+void QuitOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = &OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
+bool QuitSignalled() { return g_quitSignal != 0; }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Starting other programs.
+// Starting other programs, and ending this one cleanly on a signal.
 
 #include <string>
 #include <vector>
@@ -11,5 +11,12 @@ namespace engine {
 // detached thread, so it leaves no zombie. False, with the reason in `error`, if it could not
 // be started (no such program, no resources).
 bool SpawnDetached(const std::vector<std::string>& argv, std::string& error);
+
+// Turns SIGINT, SIGTERM and SIGHUP into a request to quit: the engine's next frame asks to
+// end, so the run ends as a closed window does and the preferences are written. A second such
+// signal ends the process at once, as if none were caught. For programs, not tests.
+void QuitOnSignals();
+// A quit signal has arrived since QuitOnSignals.
+bool QuitSignalled();
 
 }  // namespace engine

@@ -27,6 +27,19 @@ std::vector<DrawList2D>& Queue() {
   return lists;
 }
 
+// Lists drawn and cleared, kept for their storage. A few frames' worth at most.
+constexpr size_t kSpareLimit = 64;
+std::vector<DrawList2D>& Spare() {
+  static std::vector<DrawList2D> lists;
+  return lists;
+}
+
+void Recycle(DrawList2D&& list) {
+  if (Spare().size() >= kSpareLimit) return;
+  list.Clear();
+  Spare().push_back(std::move(list));
+}
+
 }  // namespace
 
 TextureId TextureStore::Create(Bitmap image) {
@@ -44,7 +57,7 @@ const Bitmap* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Sl
 
 uint64_t TextureStore::Version(TextureId id) { return id < Slots().size() ? Slots()[id].version : 0; }
 
-size_t TextureStore::Count() { return Slots().size(); }
+size_t TextureStore::count() { return Slots().size(); }
 
 void DrawList2D::Clear() {
   vertices.clear();
@@ -80,7 +93,33 @@ void Draw2DQueue::Submit(DrawList2D list) {
   if (Engine::Exists()) Engine::Current().Get<RenderSystem>();
   Queue().push_back(std::move(list));
 }
+
+DrawList2D& Draw2DQueue::Add() {
+  if (Engine::Exists()) Engine::Current().Get<RenderSystem>();
+  auto& spare = Spare();
+  if (spare.empty()) return Queue().emplace_back();
+  DrawList2D& list = Queue().emplace_back(std::move(spare.back()));
+  spare.pop_back();
+  // Everything but the (empty) vectors back to a new list's values.
+  list.worldSpace = false;
+  list.localToWorld = Matrix4x4::Identity();
+  list.sortingOrder = 0;
+  list.layer = 0;
+  return list;
+}
+
+void Draw2DQueue::DropLast() {
+  auto& queue = Queue();
+  if (queue.empty()) return;
+  Recycle(std::move(queue.back()));
+  queue.pop_back();
+}
+
 std::vector<DrawList2D>& Draw2DQueue::Lists() { return Queue(); }
-void Draw2DQueue::Clear() { Queue().clear(); }
+
+void Draw2DQueue::Clear() {
+  for (DrawList2D& list : Queue()) Recycle(std::move(list));
+  Queue().clear();
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class TextureStore {
   static const Bitmap* Get(TextureId id);
   // Bumped by every Update, so backends know when to upload again.
   static uint64_t Version(TextureId id);
-  static size_t Count();
+  static size_t count();
 };
 
 struct Vertex2D {
@@ -59,10 +59,16 @@ struct DrawList2D {
   void AddRect(Rect r, Color color, TextureId texture = 0, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
 };
 
-// What has been submitted for this frame; the backend draws and clears it.
+// What has been submitted for this frame; the backend draws and clears it. Cleared lists keep
+// their storage for the next frame's Add, so a steady UI allocates nothing per frame.
 class Draw2DQueue {
  public:
   static void Submit(DrawList2D list);
+  // A new, empty list at the end of the queue, its vectors reused from a list drawn earlier.
+  // The reference holds until the next Add, Submit or Clear.
+  static DrawList2D& Add();
+  // Takes back the last list added (it turned out empty), keeping its storage.
+  static void DropLast();
   static std::vector<DrawList2D>& Lists();
   static void Clear();
 };

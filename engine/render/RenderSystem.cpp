@@ -51,7 +51,7 @@ void RenderSystem::OnPollEvents() {
 void RenderSystem::OnAnimate() { ParticleSystem::SimulateAll(); }
 
 void RenderSystem::OnRender() {
-  bool draw = _backend->draws() && (!_onDemand || !_captures.empty());
+  bool draw = WillDrawThisFrame();
   if (draw) {
     _backend->Draw(BuildFrame());
     if (!_captures.empty()) WriteCaptures();

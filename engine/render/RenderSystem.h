@@ -37,8 +37,12 @@ class RenderSystem final : public Subsystem {
   void SetDrawOnDemand(bool onDemand) { _onDemand = onDemand; }
   bool drawOnDemand() const { return _onDemand; }
 
-  // Writes the frame drawn at the end of this frame's render to a PNG file.
+  // Writes the frame drawn at the end of this frame's render to a PNG file. Asked before the
+  // render step: the 2D producers decide in theirs whether the frame is drawn.
   void RequestCapture(std::filesystem::path path);
+  // Whether this frame's render step will draw (a backend that draws, and on demand only when a
+  // screenshot is wanted). Producers of 2D lists build none for a frame that is not drawn.
+  bool WillDrawThisFrame() const { return _backend->draws() && (!_onDemand || !_captures.empty()); }
   // The last frame drawn, RGBA rows bottom-up (offscreen backends keep it until the next).
   bool ReadPixels(Bitmap& out) { return _backend->ReadPixels(out); }
   int64_t framesDrawn() const { return _framesDrawn; }

@@ -4,12 +4,15 @@
 // lies below); with interactable false its buttons ignore clicks. Groups nest: alphas multiply
 // and the flags combine, up to a group that ignores its parents.
 
+#include "engine/animation/IAnimatedFloats.h"
 #include "engine/core/Component.h"
 
 namespace engine::ui {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IAnimatedFloats {
  public:
+  // "alpha", for curve animations.
+  float* AnimatedFloat(std::string_view name) override { return name == "alpha" ? &_alpha : nullptr; }
   float alpha() const { return _alpha; }
   void SetAlpha(float a) { _alpha = a; }
   bool blocksRaycasts() const { return _blocksRaycasts; }

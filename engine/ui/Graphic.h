@@ -3,6 +3,7 @@
 // the rectangle of its RectTransform. Draw order is hierarchy order within a canvas: later
 // siblings and children draw over earlier ones.
 
+#include "engine/animation/IAnimatedFloats.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,8 +13,10 @@ class Canvas;
 class RectTransform;
 class UIMeshBuilder;
 
-class Graphic : public Component {
+class Graphic : public Component, public IAnimatedFloats {
  public:
+  // "alpha": the colour's alpha, for curve animations.
+  float* AnimatedFloat(std::string_view name) override { return name == "alpha" ? &_color.a : nullptr; }
   Color color() const { return _color; }
   void SetColor(Color c) { _color = c; }
   // The colour's alpha alone (fades).

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -24,8 +25,8 @@ namespace {
 
 uint64_t g_hierarchyVersion = 1;
 
-// Lists nobody drew pile up where there is no render backend (headless without the null
-// renderer); past this many, they are dropped.
+// Lists nobody drew would pile up if the render step stopped clearing them; past this many,
+// they are dropped.
 constexpr size_t kStaleQueueLimit = 256;
 
 constexpr int kCameraOrderOffset = -1000000;
@@ -72,7 +73,7 @@ void UISystem::Walk(Transform* t, CanvasEntry& e, int group) {
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+    if (auto* g = ComponentCast<CanvasGroup>(c)) {
       e.groups.push_back({g, group});
       group = static_cast<int>(e.groups.size()) - 1;
     }
@@ -80,9 +81,9 @@ void UISystem::Walk(Transform* t, CanvasEntry& e, int group) {
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c)) e.graphics.push_back({g, g->rectTransform(), group});
-    if (auto* l = dynamic_cast<LayoutGroup*>(c)) e.layouts.emplace_back(l);
-    if (auto* r = dynamic_cast<GraphicRaycaster*>(c); r && !e.raycaster) e.raycaster = r;
+    if (auto* g = ComponentCast<Graphic>(c)) e.graphics.push_back({g, g->rectTransform(), group});
+    if (auto* l = ComponentCast<LayoutGroup>(c)) e.layouts.emplace_back(l);
+    if (auto* r = ComponentCast<GraphicRaycaster>(c); r && !e.raycaster) e.raycaster = r;
   }
   for (Transform* child : t->children()) Walk(child, e, group);
 }
@@ -254,30 +255,39 @@ void UISystem::BuildList(const CanvasEntry& e, DrawList2D& list) {
   }
 }
 
+template <class Take, class Drop>
+void UISystem::BuildLists(Take&& take, Drop&& drop) {
+  for (const CanvasEntry& e : _canvases) {
+    DrawList2D& list = take();
+    BuildList(e, list);
+    if (list.vertices.empty()) drop();
+  }
+  DrawList2D& gui = take();
+  ImmediateGUI::BuildList(gui);
+  if (gui.vertices.empty()) drop();
+}
+
 void UISystem::BuildDrawLists(std::vector<DrawList2D>& out) {
   UpdateLayout();
-  for (const CanvasEntry& e : _canvases) {
-    DrawList2D list;
-    BuildList(e, list);
-    if (!list.vertices.empty()) out.push_back(std::move(list));
-  }
-  DrawList2D gui;
-  ImmediateGUI::BuildList(gui);
-  if (!gui.vertices.empty()) out.push_back(std::move(gui));
+  BuildLists([&]() -> DrawList2D& { return out.emplace_back(); }, [&] { out.pop_back(); });
 }
 
 void UISystem::OnRender() {
-  auto& queue = Draw2DQueue::Lists();
-  if (queue.size() > kStaleQueueLimit) {
-    if (!_warnedStaleQueue)
-      Log::Info("Nothing draws the 2D lists (no render backend): dropping " + std::to_string(queue.size()) +
-                   " undrawn lists, and so on from now on");
-    _warnedStaleQueue = true;
-    Draw2DQueue::Clear();
+  // Layout runs every frame (the next frame's raycasts read the rectangles); the lists only for
+  // a frame that is drawn. Headless, or offscreen between screenshots, nothing is.
+  UpdateLayout();
+  RenderSystem* render = Engine::Current().Find<RenderSystem>();
+  if (render && render->WillDrawThisFrame()) {
+    auto& queue = Draw2DQueue::Lists();
+    if (queue.size() > kStaleQueueLimit) {
+      if (!_warnedStaleQueue)
+        Log::Info("Nothing draws the 2D lists: dropping " + std::to_string(queue.size()) +
+                  " undrawn lists, and so on from now on");
+      _warnedStaleQueue = true;
+      Draw2DQueue::Clear();
+    }
+    BuildLists([]() -> DrawList2D& { return Draw2DQueue::Add(); }, [] { Draw2DQueue::DropLast(); });
   }
-  std::vector<DrawList2D> lists;
-  BuildDrawLists(lists);
-  for (auto& l : lists) Draw2DQueue::Submit(std::move(l));
   ImmediateGUI::EndFrame();
 }
 

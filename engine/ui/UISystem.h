@@ -3,8 +3,9 @@
 // rectangles and layout groups up to date, answers raycasts, and draws.
 //
 // Frame: before the behaviours' Update it lays out (so the event step and the updates see
-// current rectangles); in the render step it lays out again and submits one DrawList2D per
-// root canvas, bottom first: world canvases, camera canvases, overlays, each group by sorting
+// current rectangles); in the render step it lays out again and, only when the render step
+// will draw this frame, submits one DrawList2D per root canvas (storage reused from the lists
+// of earlier frames), bottom first: world canvases, camera canvases, overlays, each group by sorting
 // order and then hierarchy order. The drawing order inside a canvas is its hierarchy order.
 // Screen lists carry the canvas's sorting order; a camera canvas's is lowered by 1,000,000 so
 // that a backend sorting by it alone keeps every camera canvas below every overlay.
@@ -45,7 +46,8 @@ class UISystem : public Subsystem {
   void Raycast(Canvas& canvas, Vector2 screenPoint, std::vector<RaycastResult>& out);
   // Every root canvas that takes the pointer (it has an enabled GraphicRaycaster), top first.
   std::vector<Canvas*> RaycastCanvasesTopFirst();
-  // This frame's lists, one per root canvas with something to draw, bottom first.
+  // This frame's lists, one per root canvas with something to draw, bottom first, appended to
+  // `out` (whether or not the frame will be drawn).
   void BuildDrawLists(std::vector<DrawList2D>& out);
   // The root canvases, bottom first.
   std::vector<Canvas*> RootCanvases();
@@ -80,6 +82,9 @@ class UISystem : public Subsystem {
   float GroupAlpha(const CanvasEntry& e, int group) const;
   bool GroupsBlock(const CanvasEntry& e, int group) const;
   void BuildList(const CanvasEntry& e, DrawList2D& list);
+  // take() gives a new empty list; drop() takes back the last one given (it stayed empty).
+  template <class Take, class Drop>
+  void BuildLists(Take&& take, Drop&& drop);
 
   std::vector<CanvasEntry> _canvases;  // bottom first
   uint64_t _version = 0;

@@ -24,6 +24,7 @@
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/items/ItemTemplates.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,7 @@ engine::ObjectTemplate ItemTemplate(const ItemDef& def) {
 void CombatFeature::RegisterContent() const {
   SoldierTemplates::RegisterLayers();
   RegisterCombatSounds();
+  GameSounds::Register("footsteps");  // an enemy on the move
 }
 
 void CombatFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const { ReadSoldiers(data, errors); }

@@ -60,7 +60,7 @@ PlayerUi* BuildPanel(engine::GameObject* root, HealthController& health) {
   rect->SetSizeDelta({300, 190});
   rect->SetLocalScale(Vector3::one() * 0.0032f);
   ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {0, 0}, {300, 190}, {0.08f, 0.1f, 0.15f, 0.78f},
-                                               ui::Sprites::Get(ui::Sprites::Rounded));
+                                               ui::Sprites::Get(ui::Sprites::kRounded));
   back->SetType(ui::Image::Type::Sliced);
   back->SetRaycastTarget(false);
   ui::Image* barBack = ui::UIFactory::CreateImage("Bar Back", rect, {0, 70}, {270, 26}, {0, 0, 0, 0.6f});

@@ -14,6 +14,7 @@ TEST(DemoScene, RunsTenSecondsCleanlyAndShowsEveryMechanism) {
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "services initialised"), 1);
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "heard ping"), 8) << "four pings, two listeners";
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "field of view 60"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "rewarded ad watched to the end"), 1);
   // Two boxes are made, parked, and taken back out: never a third.
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "boxes: 2 made, 0 out, 2 parked"), 2);
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "3 made"), 0);

@@ -142,6 +142,57 @@ TEST_F(ObjectModel, SearchesByTypeHonourInactiveDescendants) {
   EXPECT_EQ(root->GetComponent<Probe>(), nullptr);
 }
 
+namespace {
+class IFirst {
+ public:
+  virtual ~IFirst() = default;
+  virtual int First() const = 0;
+};
+class ISecond {
+ public:
+  virtual ~ISecond() = default;
+  int secondField = 2;
+};
+class Special : public Probe {};
+// The interfaces sit after the component part, so a match lies at an offset inside the object.
+class Both : public Special, public IFirst, public ISecond {
+ public:
+  int First() const override { return 1; }
+};
+class Unrelated : public Behaviour {};
+}  // namespace
+
+// A lookup finds the class, a base class or an implemented interface, in the order added, and
+// gives the very pointer a dynamic_cast gives, on every object of a class alike.
+TEST_F(ObjectModel, LookupsMatchClassesBasesAndInterfacesAsACastWould) {
+  GameObject* a = world.Create("a");
+  Probe* plain = AddProbe(a, "plain");
+  Both* both = a->AddComponent<Both>();
+  GameObject* b = world.Create("b", a->transform());
+  Both* other = b->AddComponent<Both>();
+
+  EXPECT_EQ(a->GetComponent<Probe>(), plain) << "the first in the order added";
+  EXPECT_EQ(a->GetComponent<Special>(), both) << "a subclass matches its base";
+  EXPECT_EQ(a->GetComponent<Both>(), both);
+  EXPECT_EQ(a->GetComponent<IFirst>(), dynamic_cast<IFirst*>(static_cast<Component*>(both)));
+  ASSERT_NE(a->GetComponent<ISecond>(), nullptr);
+  EXPECT_EQ(a->GetComponent<ISecond>()->secondField, 2);
+  EXPECT_EQ(a->GetComponent<Unrelated>(), nullptr);
+  EXPECT_EQ(a->GetComponent<Behaviour>(), plain);
+  EXPECT_EQ(a->GetComponent<Component>(), static_cast<Component*>(a->transform()));
+  EXPECT_EQ(a->GetComponents<Probe>(), (std::vector<Probe*>{plain, both}));
+  // The second object of the class: the offset learnt on the first holds for it.
+  EXPECT_EQ(b->GetComponent<IFirst>(), static_cast<IFirst*>(other));
+  EXPECT_EQ(b->GetComponent<ISecond>(), static_cast<ISecond*>(other));
+  EXPECT_EQ(b->GetComponent<Probe>(), static_cast<Probe*>(other));
+  EXPECT_EQ(b->GetComponent<IFirst>()->First(), 1);
+  EXPECT_EQ(a->GetComponentsInChildren<IFirst>(),
+            (std::vector<IFirst*>{static_cast<IFirst*>(both), static_cast<IFirst*>(other)}));
+  EXPECT_EQ(world.scene().FindObjectOfType<ISecond>(), static_cast<ISecond*>(both));
+  EXPECT_EQ(b->GetComponentInParent<Special>(), static_cast<Special*>(other));
+  EXPECT_EQ(a->transformAs<Transform>(), a->transform());
+}
+
 TEST_F(ObjectModel, TransformsComposeThroughParents) {
   GameObject* parent = world.Create("parent");
   GameObject* child = world.Create("child", parent->transform());

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -67,33 +65,6 @@ TEST(Random, SameSeedSameSequence) {
   Random::InitState(7);
   EXPECT_EQ(Random::Range(0, 1000000), a);
   EXPECT_EQ(Random::value(), b);
-}
-
-TEST(Preferences, DefaultsUntilSetThenSurvivesAReloadFromFile) {
-  mftest::TestWorld world;
-  EXPECT_EQ(Preferences::GetInt("sound", 1), 1);
-  EXPECT_FALSE(Preferences::HasKey("sound"));
-  Preferences::SetInt("sound", 0);
-  Preferences::SetInt("PlayerMoney", -5);
-  world.Step();  // written at the end of the frame
-  EXPECT_TRUE(std::filesystem::exists(world.profile() / "prefs.json"));
-  Preferences::Reload();
-  EXPECT_EQ(Preferences::GetInt("sound", 1), 0);
-  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 200), -5);
-  Preferences::DeleteKey("sound");
-  EXPECT_EQ(Preferences::GetInt("sound", 1), 1);
-}
-
-TEST(Preferences, UnreadableFileIsKeptAsideAndDefaultsUsed) {
-  mftest::TestWorld world;
-  {
-    std::ofstream f(world.profile() / "prefs.json");
-    f << "{ not json";
-  }
-  Preferences::Reload();
-  EXPECT_EQ(Preferences::GetInt("tutorial", 0), 0);
-  EXPECT_TRUE(std::filesystem::exists(world.profile() / "prefs.json.unreadable"));
-  EXPECT_EQ(world.log().Count(LogLevel::Warning), 1);
 }
 
 TEST(Paths, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {

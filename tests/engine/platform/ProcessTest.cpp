@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "engine/platform/Process.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
@@ -47,4 +50,30 @@ TEST(SpawnDetached, AMissingProgramIsAnErrorWithItsReason) {
   error.clear();
   EXPECT_FALSE(SpawnDetached({}, error));
   EXPECT_FALSE(error.empty());
+}
+
+// A kill ends the run through the engine, as a closed window does, so the end of the run writes
+// the preferences; a second one ends the process at once. In a child process: the handlers and
+// the flag are the process's own.
+TEST(QuitOnSignalsDeathTest, ASignalEndsTheRunCleanlyAndASecondEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QuitOnSignals();
+        mftest::TestWorld world;
+        world.Step();
+        if (world.engine().quitRequested()) std::exit(1);
+        std::raise(SIGTERM);
+        world.Step();
+        std::exit(world.engine().quitRequested() && QuitSignalled() ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        QuitOnSignals();
+        std::raise(SIGINT);
+        std::raise(SIGINT);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
 }

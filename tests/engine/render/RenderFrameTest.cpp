@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -105,6 +107,35 @@ TEST(RenderFrame, CamerasGoInDepthOrderAndListsByTheirSortingOrder) {
   EXPECT_TRUE(f.passes[0].transparent.empty()) << "layer 5 is not in the first camera's mask";
   ASSERT_EQ(f.passes[1].transparent.size(), 1u);
   EXPECT_EQ(f.passes[1].transparent[0].kind, RenderItem::Kind::World2D);
+}
+
+// A list added after the queue was cleared comes back empty and new in every field, with the
+// storage of one drawn before; one taken back goes to that storage too.
+TEST(RenderFrame, ListsAddedToTheQueueReuseTheStorageOfClearedOnes) {
+  mftest::TestWorld world;
+  Draw2DQueue::Clear();
+  DrawList2D& first = Draw2DQueue::Add();
+  for (int i = 0; i < 100; ++i) first.AddRect(Rect(0, 0, 1, 1), Color::white());
+  first.worldSpace = true;
+  first.sortingOrder = 7;
+  first.layer = 3;
+  first.localToWorld = Matrix4x4::Translate({1, 2, 3});
+  world.Step();  // drawn (here: dropped) and cleared
+  DrawList2D& again = Draw2DQueue::Add();
+  EXPECT_TRUE(again.vertices.empty());
+  EXPECT_TRUE(again.indices.empty());
+  EXPECT_TRUE(again.commands.empty());
+  EXPECT_GE(again.vertices.capacity(), 400u);
+  EXPECT_GE(again.indices.capacity(), 600u);
+  EXPECT_FALSE(again.worldSpace);
+  EXPECT_EQ(again.sortingOrder, 0);
+  EXPECT_EQ(again.layer, 0);
+  const Matrix4x4 identity = Matrix4x4::Identity();
+  EXPECT_EQ(std::memcmp(&again.localToWorld, &identity, sizeof(Matrix4x4)), 0);
+  Draw2DQueue::DropLast();
+  EXPECT_TRUE(Draw2DQueue::Lists().empty());
+  EXPECT_GE(Draw2DQueue::Add().vertices.capacity(), 400u);
+  Draw2DQueue::Clear();
 }
 
 TEST(RenderFrame, HeadlessStepsDropTheSubmittedListsAndExpiredLines) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/IconPainter.h"
+#include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextGraphic.h"
@@ -19,6 +24,14 @@ using namespace engine::ui;
 namespace {
 
 const Color kBackground{0.2f, 0.3f, 0.4f, 1.0f};
+
+// The test's own icons: a red disc at 0 and a ring at 1, as a program would register its own.
+void RegisterTestIcons() {
+  Sprites::Register(0, "test_disc", [](IconPainter& p) { p.Fill(IconPainter::Circle({64, 64}, 50), Color::red()); });
+  Sprites::Register(1, "test_ring", [](IconPainter& p) {
+    p.Outlined(IconPainter::Ring({64, 64}, 40, 10), {0.9f, 0.2f, 0.2f, 1}, {0.1f, 0.1f, 0.1f, 1}, 3);
+  });
+}
 
 mftest::SoftRaster Render() {
   mftest::SoftRaster raster(540, 960, kBackground);
@@ -85,8 +98,9 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
   button->GetComponentInChildren<RichTextLabel>()->SetColor(Color::white());
   button->GetComponentInChildren<RichTextLabel>()->SetShadowColor({0, 0, 0, 0.6f});
 
-  // A strip of every icon of the sprite set along the bottom.
-  for (int i = 0; i < Sprites::Count; ++i)
+  RegisterTestIcons();
+  // A strip of every cell of the sprite set along the bottom.
+  for (int i = 0; i < Sprites::kCapacity; ++i)
     UIFactory::CreateImage("icon" + std::to_string(i), ui.root(), {-486.0f + 75.0f * static_cast<float>(i), -880},
                            {70, 70}, Color::white(), Sprites::Get(i));
 
@@ -97,7 +111,7 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
     for (int x = 20; x < 520; ++x) {
       Color c = r.At(x, y);
       if (c.r < 0.3f && c.g < 0.3f && c.b < 0.3f) ++dark;
-      if (c.r > 0.6f && c.g < 0.35f) ++coloured;  // the red heart
+      if (c.r > 0.6f && c.g < 0.35f) ++coloured;  // the red disc and ring
     }
   EXPECT_GT(dark, 500);
   EXPECT_GT(coloured, 200);
@@ -112,29 +126,50 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
   EXPECT_TRUE(Near(Render().At(170, 300), before));
 }
 
-TEST(SpriteSet, EveryIconIsDrawnAndNamed) {
+TEST(SpriteSet, IconsAreDrawnIntoTheirCellsAndFoundByNameAndIndex) {
+  mftest::TestWorld world;
+  RegisterTestIcons();
   const engine::Bitmap* tex = TextureStore::Get(Sprites::texture());
   ASSERT_NE(tex, nullptr);
-  for (int i = 0; i < Sprites::Count; ++i) {
-    const Sprite& s = Sprites::Get(i);
-    ASSERT_TRUE(s) << i;
+  auto coverage = [&](const Sprite& s) {
     int covered = 0, total = 0;
     for (int y = static_cast<int>(s.uvMin.y * tex->height); y < static_cast<int>(s.uvMax.y * tex->height); ++y)
       for (int x = static_cast<int>(s.uvMin.x * tex->width); x < static_cast<int>(s.uvMax.x * tex->width); ++x) {
         ++total;
         covered += tex->rgba[(static_cast<size_t>(y) * static_cast<size_t>(tex->width) + static_cast<size_t>(x)) * 4 + 3] > 128;
       }
-    EXPECT_GT(covered, total / 10) << s.name;
-    EXPECT_LT(covered, total) << s.name << " leaves some of its cell clear, except the flat shapes";
+    return static_cast<float>(covered) / static_cast<float>(total);
+  };
+  for (int i : {0, 1, Sprites::kCircle, Sprites::kRounded}) {
+    const Sprite& s = Sprites::Get(i);
+    ASSERT_TRUE(s) << i;
+    EXPECT_GT(coverage(s), 0.1f) << s.name;
     EXPECT_EQ(Sprites::IndexOf(s.name), i);
   }
-  EXPECT_EQ(Sprites::Get("coin"), Sprites::Get(4));
-  EXPECT_EQ(Sprites::Get(Sprites::Ammunition).name, "ammunition");
-  EXPECT_EQ(Sprites::Get(Sprites::HitPoints).name, "hit_points");
-  EXPECT_EQ(Sprites::Get(Sprites::Armor).name, "armor");
-  EXPECT_EQ(Sprites::Get(Sprites::Damage).name, "damage");
+  EXPECT_EQ(Sprites::Get("rounded"), Sprites::Get(Sprites::kRounded));
+  EXPECT_EQ(Sprites::Get(Sprites::kRounded).border.x, 40.0f);
+  EXPECT_EQ(Sprites::Get("test_disc"), Sprites::Get(0));
+
+  // A sprite taken before a later registration stays right: cells never move.
+  const Sprite before = Sprites::Get(0);
+  EXPECT_TRUE(Sprites::Register(5, "test_square", [](IconPainter& p) { p.Fill(IconPainter::Box({64, 64}, {40, 40}), Color::blue()); }));
+  EXPECT_EQ(Sprites::Get(0), before);
+  EXPECT_GT(coverage(Sprites::Get(5)), 0.3f);
+  // The same name at its own index draws it anew.
+  EXPECT_TRUE(Sprites::Register(5, "test_square", [](IconPainter& p) { p.Fill(IconPainter::Box({64, 64}, {20, 20}), Color::blue()); }));
+  EXPECT_LT(coverage(Sprites::Get(5)), 0.2f);
+
+  // Refused, with an error each, and nothing drawn: a taken name elsewhere, a taken cell, the
+  // engine's cells, out of range, no name.
+  const auto noop = [](IconPainter&) {};
+  EXPECT_FALSE(Sprites::Register(6, "test_disc", noop));
+  EXPECT_FALSE(Sprites::Register(0, "other", noop));
+  EXPECT_FALSE(Sprites::Register(Sprites::kCircle, "mine", noop));
+  EXPECT_FALSE(Sprites::Register(-1, "mine", noop));
+  EXPECT_FALSE(Sprites::Register(7, "", noop));
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "refused"), 5);
+  EXPECT_FALSE(Sprites::Get(6));
   EXPECT_FALSE(Sprites::Get(99));
-  mftest::TestWorld world;
   EXPECT_FALSE(Sprites::Get("no_such_icon"));
   EXPECT_EQ(world.log().Count(LogLevel::Error, "no_such_icon"), 1);
 }
@@ -181,5 +216,65 @@ TEST(UIDrawing, CameraCanvasesProjectToTheScreenAndWorldCanvasesDrawInTheScene) 
   EXPECT_NEAR(maxY, 960, 0.05f);
 
   // The camera canvas takes the pointer through its camera like an overlay would.
-  EXPECT_EQ(EventSystem::current()->RaycastAll({10, 950}).size(), 1u);
+  EXPECT_EQ(EventSystem::Current()->RaycastAll({10, 950}).size(), 1u);
+}
+
+namespace {
+
+class CountedImage final : public Image {
+ public:
+  int populated = 0;
+  void Populate(UIMeshBuilder& mesh, Color modulate, float pixelsPerUnit) override {
+    ++populated;
+    Image::Populate(mesh, modulate, pixelsPerUnit);
+  }
+};
+
+// Draws nothing but keeps, per frame, the vertex storage of every screen list it was given.
+class ListRecorder final : public RenderBackend {
+ public:
+  std::vector<std::vector<const Vertex2D*>> frames;
+  const char* name() const override { return "recorder"; }
+  void Draw(const RenderFrame& frame) override {
+    auto& seen = frames.emplace_back();
+    for (uint32_t i : frame.screenLists) seen.push_back((*frame.lists2D)[i].vertices.data());
+    std::sort(seen.begin(), seen.end());
+  }
+};
+
+}  // namespace
+
+// Lists are built for the frames a backend draws, from storage kept since the last one.
+TEST(UIDrawing, ListsAreBuiltOnlyForDrawnFramesAndReuseTheirStorage) {
+  mftest::UITestScene ui;
+  Image* shown = ui.ImageAtPixels("shown", {10, 10, 100, 100});
+  auto* counted = shown->gameObject()->AddComponent<CountedImage>();
+  RectTransform* second = UIFactory::CreateElement("second", ui.root(), {}, {50, 50});
+  second->gameObject()->AddComponent<CountedImage>();
+  ImmediateGUI::Label({0, 0, 200, 40}, "gui", 24.0f, TextAnchor::MiddleCenter, Color::white());  // a second list, from the immediate GUI
+  auto recorder = std::make_unique<ListRecorder>();
+  ListRecorder* rec = recorder.get();
+  RenderSystem& render = ui.world.engine().Get<RenderSystem>();
+  render.SetBackend(std::move(recorder));
+
+  render.SetDrawOnDemand(true);  // offscreen between screenshots: nothing is drawn
+  ui.world.Step(3);
+  EXPECT_EQ(counted->populated, 0);
+  EXPECT_TRUE(rec->frames.empty());
+  EXPECT_EQ(ImmediateGUI::pendingLabels(), 0u) << "labels of an undrawn frame do not reach the next";
+
+  render.SetDrawOnDemand(false);
+  for (int i = 0; i < 3; ++i) {
+    ImmediateGUI::Label({0, 0, 200, 40}, "gui", 24.0f, TextAnchor::MiddleCenter, Color::white());
+    ui.world.Step();
+  }
+  EXPECT_EQ(counted->populated, 3);
+  ASSERT_EQ(rec->frames.size(), 3u);
+  ASSERT_EQ(rec->frames[0].size(), 2u) << "the canvas and the immediate GUI";
+  EXPECT_EQ(rec->frames[1], rec->frames[0]) << "the same vertex storage, frame after frame";
+  EXPECT_EQ(rec->frames[2], rec->frames[0]);
+
+  render.SetBackend(nullptr);  // headless
+  ui.world.Step(2);
+  EXPECT_EQ(counted->populated, 3);
 }
