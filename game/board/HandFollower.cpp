@@ -8,6 +8,8 @@
 
 namespace game {
 
+void HandFollower::OnSyncStart() { transform()->SetAsLastSibling(); }
+
 void HandFollower::Update() {
   engine::ui::Canvas* canvas = _canvas.get();
   if (!canvas) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The cursor on the UI: a hand image that follows the pointer, showing `handDown` while the
-// pointer is up.
+// pointer is up. It puts itself last among its siblings when it starts, so it is drawn over the
+// screen it lives on.
 
 #include "engine/core/Object.h"
 #include "framework/di/Injected.h"
@@ -19,6 +20,7 @@ class HandFollower : public Template::Injected<HandFollower> {
   engine::Ref<engine::ui::Canvas> _canvas;
 
  protected:
+  void OnSyncStart() override;
   void Update() override;
 };
 

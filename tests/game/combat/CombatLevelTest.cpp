@@ -347,3 +347,11 @@ TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
   world.StepSeconds(0.5);
   EXPECT_FALSE(body);
 }
+
+TEST_F(CombatLevel, ThePanelsLieFlatWhateverTheDefenderDoes) {
+  HoldWaves();
+  Defender* d = D(0);
+  d->transform()->SetRotation(engine::Quaternion::Euler(0, 120, 0));
+  world.Step();
+  EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+}
