@@ -1,6 +1,5 @@
 #include "game/combat/Detector.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -54,11 +53,12 @@ void Detector::Scan() {
       if (!aim) continue;
       const engine::Vector3 p = aim->position();
       const float d = engine::Vector3::Distance(p, origin);
+      // Whatever this ray hits could replace a living candidate only if d were nearer than it:
+      // when it is not, the ray is not cast (the result is the same, at a fraction of the rays).
+      if (candidate && candidate->IsAlive() && d >= DistanceTo(*candidate, origin)) continue;
       const engine::Vector3 direction = d > 0.00001f ? (p - origin) / d : engine::Vector3::zero();
-      // The ray goes to the soldier aimed at, whose body holds the point aimed at: whatever it
-      // hits is hit before that point, so it need not go further (half a metre past it).
       engine::RaycastHit hit;
-      if (!engine::Physics::Raycast(origin, direction, hit, std::min(distance, d + 0.5f), _mask)) continue;
+      if (!engine::Physics::Raycast(origin, direction, hit, distance, _mask)) continue;
       // Whom it hit: a living soldier of the watched side, by its main collider. Cover, a soldier
       // of the detector's own side or a body not yet cleared blocks the line.
       const engine::Collider* c = hit.collider.get();
