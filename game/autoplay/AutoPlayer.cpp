@@ -26,6 +26,7 @@
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HealthController.h"
+#include "game/combat/UIInfo.h"
 #include "game/combat/items/Armor.h"
 #include "game/combat/items/Item.h"
 #include "game/board/ItemThrower.h"
@@ -337,7 +338,9 @@ void AutoPlayer::ObserveFight() {
     for (const engine::Ref<Soldier>& ref : enemies->Soldiers())
       if (auto* e = dynamic_cast<Enemy*>(ref.get())) {
         alive[e->GetInstanceID()] = e->currency;
-        atCover += e->IsStopped() && e->target ? 1 : 0;
+        // At cover, with its bar up (bars show once an enemy has come a fifth of the way).
+        UIInfo* bar = e->ui.get();
+        atCover += e->IsStopped() && e->target && bar && bar->transform()->localScale().x > 0.0f ? 1 : 0;
       }
     for (const auto& [id, bounty] : _enemiesAlive)
       if (!alive.count(id)) {
@@ -346,7 +349,7 @@ void AutoPlayer::ObserveFight() {
         if (_report.kills == 1) _ragdollShotIn = 45;
       }
     _enemiesAlive = std::move(alive);
-    if (!_coverShot && atCover >= 2) {
+    if (!_coverShot && atCover >= 1) {
       _coverShot = true;
       engine::Screenshots::Capture("cover");
     }
