@@ -355,3 +355,27 @@ TEST_F(CombatLevel, ThePanelsLieFlatWhateverTheDefenderDoes) {
   world.Step();
   EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
 }
+
+TEST_F(CombatLevel, AnEmptyHandOnlyRemembersItsTargetAndAnEmptySideStandsItDown) {
+  HoldWaves();
+  Defender* d = D(1);
+  Enemy* e = SpawnEnemy({0, 0, 22});
+  d->CanShoot(e);
+  EXPECT_EQ(d->CurrentTarget.get(), e);
+  EXPECT_FALSE(d->CoroutineIK.IsRunning());  // nothing aims without an item
+  EXPECT_FALSE(d->_animator->GetBool("aim"));
+
+  // Armed, it aims at what its detector sees, and stands down once nobody is left.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Throw(4, d);
+  world.StepSeconds(2.8);
+  EXPECT_EQ(d->CurrentTarget.get(), e);
+  EXPECT_TRUE(d->_animator->GetBool("aim"));
+  EXPECT_TRUE(d->shoot);
+  EXPECT_EQ(d->rigController->curretnTraget.get(), e->health->ShotPosition());
+  e->health->UpdateHealth(100000);
+  world.Step(3);
+  EXPECT_EQ(d->CurrentTarget.get(), nullptr);
+  EXPECT_FALSE(d->_animator->GetBool("aim"));
+  EXPECT_FALSE(d->shoot);
+}
