@@ -22,6 +22,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "game/board/Cell.h"
+#include "game/combat/DefenderSpawner.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/EnemySpawner.h"
+#include "game/combat/WayPoint.h"
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
 #include "game/features/GameData.h"
@@ -183,6 +187,39 @@ TEST_F(SettingsFixture, SoundOffSilencesWhatPlaysAndRefusesNewSoundsUntilSwitche
   EXPECT_TRUE(buy->_source->isPlaying()) << "new sounds play again";
   steps->Play();
   EXPECT_TRUE(steps->isPlaying());
+}
+
+TEST_F(SettingsFixture, SoundOffStopsAWalkingEnemysFootstepsAndTheNextWalkIsSilentUntilItIsOnAgain) {
+  auto* enemies = world.scene().FindObjectOfType<game::EnemySpawner>();
+  auto* defenders = world.scene().FindObjectOfType<game::DefenderSpawner>();
+  std::vector<game::WayPoint*> covers = world.scene().FindObjectsOfType<game::WayPoint>();
+  ASSERT_TRUE(enemies && defenders);
+  ASSERT_GE(covers.size(), 3u);
+  enemies->StopAllRoutines();  // no waves: one enemy of the first wave, placed by hand
+  engine::GameObject* point = world.Create("Point");
+  point->transform()->SetPosition(enemies->transform()->position());
+  auto* enemy = dynamic_cast<game::Enemy*>(
+      enemies->InstantiateSoldier(point->transform(), nullptr, &enemies->_setUp->wavesCount[0].enemies[0]));
+  ASSERT_NE(enemy, nullptr);
+  enemy->SetUI(engine::Vector3::zero(), engine::Vector3::zero());
+  enemy->Initialize(nullptr, 0, defenders);
+  world.Step();
+  enemy->SetTarget(covers[0]);
+  world.Step(10);
+  ASSERT_TRUE(enemy->source->loop());
+  ASSERT_TRUE(enemy->source->isPlaying()) << "on the move";
+
+  Open();
+  world.Click(OpenPlace(3));  // off
+  EXPECT_FALSE(enemy->source->isPlaying()) << "the running loop is silenced at once";
+  world.StepSeconds(1.0);
+  EXPECT_FALSE(enemy->source->isPlaying());
+  enemy->SetTarget(covers[1]);
+  EXPECT_FALSE(enemy->source->isPlaying()) << "a new walk asks first";
+
+  world.Click(OpenPlace(3));  // on
+  enemy->SetTarget(covers[2]);
+  EXPECT_TRUE(enemy->source->isPlaying());
 }
 
 TEST_F(SettingsFixture, WithSoundOffBuyingAndMergingMakeNoSound) {
