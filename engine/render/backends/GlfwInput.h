@@ -13,4 +13,18 @@ KeyCode ToKeyCode(int glfwKey);
 int ToButton(int glfwButton);
 Vector2 ToPixels(double x, double y, int windowWidth, int windowHeight, int framebufferWidth, int framebufferHeight);
 
+// Where the game's picture lies in the window's framebuffer, in pixels from the bottom-left.
+struct Letterbox {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Letterbox&) const = default;
+};
+// The largest picture of aspect `aspectWidth`:`aspectHeight` that fits the framebuffer,
+// centred: bars beside it on a wide window, above and below on a tall one. Never smaller than
+// one pixel while the framebuffer has any; an aspect of 0 fills the framebuffer.
+Letterbox FitAspect(int framebufferWidth, int framebufferHeight, int aspectWidth, int aspectHeight);
+// A framebuffer pixel in the picture's own pixels (outside it where the pointer is on a bar).
+inline Vector2 IntoPicture(Vector2 pixels, const Letterbox& box) {
+  return {pixels.x - static_cast<float>(box.x), pixels.y - static_cast<float>(box.y)};
+}
+
 }  // namespace engine::glfwinput
