@@ -52,16 +52,16 @@ void PaintIcon(P& p, float s) {
   const Color ink{0.10f, 0.11f, 0.16f, 1.0f};
   p.Outlined(P::Box(v(128, 128), v(112, 112), 44 * s), {0.16f, 0.30f, 0.52f, 1.0f}, ink, 6 * s);
   p.Fill(P::Box(v(128, 150), v(98, 82), 36 * s), {0.22f, 0.40f, 0.66f, 1.0f});
-  std::vector<Vector2> shield = {v(66, 176), v(190, 176), v(190, 118), v(172, 78), v(128, 36), v(84, 78), v(66, 118)};
+  std::vector<Vector2> shield = {v(70, 166), v(186, 166), v(186, 112), v(170, 74), v(128, 34), v(86, 74), v(70, 112)};
   p.Outlined(P::Polygon(shield), {0.70f, 0.76f, 0.84f, 1.0f}, ink, 7 * s);
   std::vector<Vector2> inner;
-  for (Vector2 q : shield) inner.push_back(v(128, 112) + (q - v(128, 112)) * 0.72f);
+  for (Vector2 q : shield) inner.push_back(v(128, 108) + (q - v(128, 108)) * 0.72f);
   p.Fill(P::Polygon(inner), {0.86f, 0.90f, 0.96f, 1.0f});
   // Two equal pieces meeting: the merge.
-  p.Outlined(P::Box(v(96, 198), v(26, 26), 8 * s, -12), {0.98f, 0.72f, 0.16f, 1.0f}, ink, 5 * s);
-  p.Outlined(P::Box(v(160, 198), v(26, 26), 8 * s, 12), {0.98f, 0.72f, 0.16f, 1.0f}, ink, 5 * s);
-  p.Fill(P::Capsule(v(128, 128), v(128, 84), 9 * s), {0.90f, 0.28f, 0.22f, 1.0f});
-  p.Fill(P::Capsule(v(106, 106), v(150, 106), 9 * s), {0.90f, 0.28f, 0.22f, 1.0f});
+  p.Outlined(P::Box(v(100, 204), v(19, 19), 6 * s, -10), {0.98f, 0.72f, 0.16f, 1.0f}, ink, 5 * s);
+  p.Outlined(P::Box(v(156, 204), v(19, 19), 6 * s, 10), {0.98f, 0.72f, 0.16f, 1.0f}, ink, 5 * s);
+  p.Fill(P::Capsule(v(128, 124), v(128, 80), 9 * s), {0.90f, 0.28f, 0.22f, 1.0f});
+  p.Fill(P::Capsule(v(106, 102), v(150, 102), 9 * s), {0.90f, 0.28f, 0.22f, 1.0f});
 }
 
 }  // namespace
