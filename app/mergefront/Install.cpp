@@ -29,9 +29,13 @@ std::filesystem::path ExecutableDir() {
   return exe.parent_path();
 }
 
+std::filesystem::path InstalledDataDir(const std::filesystem::path& exeDir) {
+  return (exeDir / MF_DATA_FROM_BIN).lexically_normal();
+}
+
 std::filesystem::path DefaultDataDir(const std::filesystem::path& exeDir) {
   if (!exeDir.empty()) {
-    std::filesystem::path installed = (exeDir / MF_DATA_FROM_BIN).lexically_normal();
+    std::filesystem::path installed = InstalledDataDir(exeDir);
     std::error_code ec;
     // The build list names every scene: a folder without it is not the game's data.
     if (std::filesystem::is_regular_file(installed / "scenes.json", ec)) return installed;

@@ -17,6 +17,8 @@ std::filesystem::path ExecutableDir();
 // (<exe>/<MF_DATA_FROM_BIN>, PREFIX/share/mergefront for PREFIX/bin/mergefront) when it holds
 // the game's data, else "data" in the working folder (a run from the source tree).
 std::filesystem::path DefaultDataDir(const std::filesystem::path& exeDir);
+// Where the installed data lies for an executable in `exeDir`, whether it is there or not.
+std::filesystem::path InstalledDataDir(const std::filesystem::path& exeDir);
 
 // Paints the program's icon, `size` pixels square with a transparent surround, and writes it
 // as an RGBA PNG. False, with the reason, on failure.

@@ -117,6 +117,12 @@ int main(int argc, char** argv) {
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
   Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
+  if (!std::filesystem::is_directory(o.dataDir)) {
+    std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'"
+              << " (the installed data would be in " << app::InstalledDataDir(app::ExecutableDir()).string()
+              << "); give one with --data\n";
+    return 2;
+  }
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
   game::Game::RegisterContent();
