@@ -125,14 +125,21 @@ FrameRecorder::FrameRecorder(std::filesystem::path dir, double fps) : _dir(std::
   }
   if (removed > 0)
     Log::Info("Recording: removed " + std::to_string(removed) + " frames of an earlier recording from " + _dir.string());
+  _worker = std::thread([this] { Run(); });
 }
 
 FrameRecorder::~FrameRecorder() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  _worker.join();
   char rate[32];
   std::snprintf(rate, sizeof rate, "%g", _fps);
-  std::string line = "Recording: " + std::to_string(_written) + " frames at " + rate + " fps in " + _dir.string();
-  if (_failures > 0) {
-    Log::Error(line + "; " + std::to_string(_failures) + " could not be written");
+  std::string line = "Recording: " + std::to_string(_written.load()) + " frames at " + rate + " fps in " + _dir.string();
+  if (_failures.load() > 0) {
+    Log::Error(line + "; " + std::to_string(_failures.load()) + " could not be written");
   } else {
     Log::Info(line);
   }
@@ -154,23 +161,57 @@ void FrameRecorder::OnBeforeUpdate() {
   int64_t due = FramesFor(Time::State().unscaledTime, _fps);
   if (due <= _asked || !Engine::Exists()) return;
   _asked = due;
-  Engine::Current().Get<RenderSystem>().RequestFrame([this, due](const Bitmap& image) { Keep(image, due); });
+  Engine::Current().Get<RenderSystem>().RequestFrame([this, due](const Bitmap& image) { Hand(image, due); });
 }
 
-void FrameRecorder::Keep(const Bitmap& image, int64_t upTo) {
-  if (_written >= upTo || image.width <= 0 || image.height <= 0) return;
-  if (_width == 0) {
-    _width = image.width;
-    _height = image.height;
+void FrameRecorder::Hand(const Bitmap& image, int64_t upTo) {
+  if (image.width <= 0 || image.height <= 0) return;
+  std::unique_lock lock(_mutex);
+  // A recording keeps every frame: when the writer is behind, the game waits for it.
+  _done.wait(lock, [this] { return _jobs.size() < kMaxPending; });
+  _jobs.push_back({image, upTo});
+  lock.unlock();
+  _wake.notify_one();
+}
+
+void FrameRecorder::Flush() {
+  std::unique_lock lock(_mutex);
+  _done.wait(lock, [this] { return _jobs.empty() && !_busy; });
+}
+
+void FrameRecorder::Run() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+    if (_jobs.empty()) return;  // stopped, and everything is written
+    Job job = std::move(_jobs.front());
+    _jobs.pop_front();
+    _busy = true;
+    lock.unlock();
+    _done.notify_all();
+    Write(job);
+    lock.lock();
+    _busy = false;
+    _done.notify_all();
   }
-  std::string bytes = image.width == _width && image.height == _height ? Screenshots::EncodePng(image)
-                                                                      : Screenshots::EncodePng(Scaled(image, _width, _height));
-  for (; _written < upTo; ++_written) {
+}
+
+void FrameRecorder::Write(const Job& job) {
+  int64_t written = _written.load();
+  if (written >= job.upTo) return;
+  if (_width == 0) {
+    _width = job.image.width;
+    _height = job.image.height;
+  }
+  std::string bytes = job.image.width == _width && job.image.height == _height
+                          ? Screenshots::EncodePng(job.image)
+                          : Screenshots::EncodePng(Scaled(job.image, _width, _height));
+  for (; written < job.upTo; _written.store(++written)) {
     std::string error;
-    if (bytes.empty() || !WriteFileAtomically(_dir / FrameName(_written), bytes, &error)) {
+    if (bytes.empty() || !WriteFileAtomically(_dir / FrameName(written), bytes, &error)) {
       // Logged once; the recording goes on with the next frame in this number's place.
-      if (_failures++ == 0)
-        Log::Error("Recording: frame " + FrameName(_written) + " could not be written: " +
+      if (_failures.fetch_add(1) == 0)
+        Log::Error("Recording: frame " + FrameName(written) + " could not be written: " +
                    (bytes.empty() ? std::string("the PNG could not be encoded") : error));
       return;
     }

@@ -146,6 +146,7 @@ TEST_F(Recording, KeepsAFramePerMomentAndDrawsOnlyThose) {
   FrameRecorder& recorder = Record(15);
   int64_t drawn = render->framesDrawn();
   world->Step(120);  // two seconds at 60 frames a second
+  recorder.Flush();
   EXPECT_EQ(recorder.framesWritten(), 30);
   EXPECT_EQ(FramesOnDisk(), 30);
   EXPECT_EQ(render->framesDrawn() - drawn, 30) << "one drawn frame in four";
@@ -158,6 +159,7 @@ TEST_F(Recording, ARateAboveTheFrameRateRepeatsFramesSoTheTimeStaysTrue) {
   FrameRecorder& recorder = Record(120);
   int64_t drawn = render->framesDrawn();
   world->Step(30);  // half a second
+  recorder.Flush();
   EXPECT_EQ(recorder.framesWritten(), 60);
   EXPECT_EQ(FramesOnDisk(), 60);
   EXPECT_EQ(render->framesDrawn() - drawn, 30);
@@ -167,15 +169,16 @@ TEST_F(Recording, ANewRecordingReplacesAnEarlierOneAndTouchesNothingElse) {
   std::filesystem::create_directories(dir);
   for (const char* name : {"000000.png", "000007.png", "9999999.png", "notes.txt", "title.png", "00001.png"})
     ASSERT_TRUE(WriteFileAtomically(dir / name, "x"));
-  Record(15);
+  FrameRecorder& recorder = Record(15);
+  EXPECT_EQ(world->log().Count(LogLevel::Info, "removed 3 frames of an earlier recording"), 1);
   world->Step(8);  // two frames
+  recorder.Flush();
   EXPECT_EQ(FramesOnDisk(), 2);
   EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "00001.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "000007.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "9999999.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "notes.txt"));
-  EXPECT_EQ(world->log().Count(LogLevel::Info, "removed 3 frames of an earlier recording"), 1);
 }
 
 TEST_F(Recording, EveryFrameHasTheFirstFramesSize) {
@@ -192,6 +195,7 @@ TEST_F(Recording, EveryFrameHasTheFirstFramesSize) {
   bar.AddRect(Rect(0, kHeight / 2 * 7 / 8, kWidth / 2, kHeight / 16), Color::green());
   Draw2DQueue::Submit(bar);
   world->Step();
+  recorder.Flush();
   ASSERT_EQ(recorder.framesWritten(), 2);
   EXPECT_EQ(SizeOf(dir / "000001.png"), std::make_pair(kWidth, kHeight));
   // Scaled, not cropped: the green bar still spans the top of the picture.
@@ -208,10 +212,12 @@ TEST_F(Recording, AFrameThatCannotBeWrittenIsTakenByTheNext) {
   // A folder where the first frame's file should go: that write fails.
   std::filesystem::create_directories(dir / "000000.png");
   world->Step(4);
+  recorder.Flush();
   EXPECT_EQ(recorder.framesWritten(), 0);
   EXPECT_EQ(recorder.failures(), 1);
   std::filesystem::remove(dir / "000000.png");
   world->Step(4);
+  recorder.Flush();
   EXPECT_EQ(recorder.framesWritten(), 2) << "the second frame's picture under both numbers";
   EXPECT_EQ(FramesOnDisk(), 2);
   EXPECT_EQ(world->log().Count(LogLevel::Error, "could not be written"), 1) << "said once";
