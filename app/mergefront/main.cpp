@@ -114,15 +114,18 @@ int main(int argc, char** argv) {
     std::cerr << "mergefront: the icon could not be written to '" << o.iconFile << "': " << why << "\n";
     return 1;
   }
-  if (o.dataDir.empty()) o.dataDir = app::DefaultDataDir(app::ExecutableDir()).string();
+  const bool dataGiven = !o.dataDir.empty();
+  if (!dataGiven) o.dataDir = app::DefaultDataDir(app::ExecutableDir()).string();
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
   Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
   if (!std::filesystem::is_directory(o.dataDir)) {
-    std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'"
-              << " (the installed data would be in " << app::InstalledDataDir(app::ExecutableDir()).string()
-              << "); give one with --data\n";
+    std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'";
+    if (!dataGiven)
+      std::cerr << " (nor installed data in " << app::InstalledDataDir(app::ExecutableDir()).string()
+                << "); give one with --data";
+    std::cerr << "\n";
     return 2;
   }
   // Every data file is read and checked before anything runs; one line per fault.
