@@ -69,4 +69,11 @@ Letterbox FitAspect(int fw, int fh, int aw, int ah) {
   return box;
 }
 
+Letterbox FitWindow(int width, int height, int areaWidth, int areaHeight) {
+  if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return {0, 0, width, height};
+  Letterbox room = FitAspect(areaWidth * 9 / 10, areaHeight * 9 / 10, width, height);
+  if (room.width >= width && room.height >= height) return {0, 0, width, height};
+  return {0, 0, room.width, room.height};
+}
+
 }  // namespace engine::glfwinput

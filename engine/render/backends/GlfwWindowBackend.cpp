@@ -24,6 +24,12 @@ void OnGlfwError(int code, const char* description) {
   g_lastGlfwError = std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
 }
 
+glfwinput::Letterbox OpeningSize(int width, int height) {
+  int ax = 0, ay = 0, aw = 0, ah = 0;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorWorkarea(monitor, &ax, &ay, &aw, &ah);
+  return glfwinput::FitWindow(width, height, aw, ah);
+}
+
 }  // namespace
 
 std::unique_ptr<GlfwWindowBackend> GlfwWindowBackend::Create(int width, int height, const std::string& title,
@@ -53,10 +59,14 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
   glfwWindowHint(GLFW_SAMPLES, 0);
   // EGL first, the same path as the offscreen renderer; the native API where EGL fails.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-  _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  // The picture keeps the asked shape; the window itself opens smaller where the screen is.
+  _aspectWidth = width;
+  _aspectHeight = height;
+  glfwinput::Letterbox opening = OpeningSize(width, height);
+  _window = glfwCreateWindow(opening.width, opening.height, title.c_str(), nullptr, nullptr);
   if (!_window) {
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-    _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    _window = glfwCreateWindow(opening.width, opening.height, title.c_str(), nullptr, nullptr);
   }
   if (!_window) {
     *error = "no window with OpenGL ES 3 could be opened: " + g_lastGlfwError;
@@ -82,8 +92,6 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   _samples = std::min(4, static_cast<int>(maxSamples));
-  _aspectWidth = width;
-  _aspectHeight = height;
   UpdateLetterbox();
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);

@@ -56,3 +56,11 @@ TEST(GlfwInput, ThePictureKeepsItsShapeBetweenBarsAndThePointerFollowsIt) {
   EXPECT_LT(bar.x, 0.0f);
   EXPECT_EQ(bar.y, 480.0f);
 }
+
+TEST(GlfwInput, TheWindowOpensSmallerOnlyWhereTheScreenIsSmall) {
+  using glfwinput::Letterbox;
+  EXPECT_EQ(glfwinput::FitWindow(540, 960, 1920, 1080), (Letterbox{0, 0, 540, 960}));   // 960 <= 972
+  EXPECT_EQ(glfwinput::FitWindow(540, 960, 1366, 768), (Letterbox{0, 0, 389, 691}));    // 691 = 768 * 0.9
+  EXPECT_EQ(glfwinput::FitWindow(540, 960, 0, 0), (Letterbox{0, 0, 540, 960}));         // no monitor known
+  EXPECT_EQ(glfwinput::FitWindow(540, 960, 500, 3000), (Letterbox{0, 0, 450, 800}));    // narrow and tall
+}
