@@ -22,6 +22,7 @@
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "framework/levels/SceneProgression.h"
 #include "game/scenes/Game.h"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
+  int levels = 1;
+  cli.add_option("--levels", levels, "With --autoplay: play N levels in a row through the screens (default 1)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
   cli.add_option("--level", o.level, "Start at this build index")->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -110,8 +114,12 @@ int main(int argc, char** argv) {
     if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
-    // A headless run always ends: ten seconds of game time unless told otherwise.
-    o.frames = 600;
+    // A headless run always ends: with the bot once its levels are played (or after 15 minutes
+    // of game time a level), otherwise after ten seconds.
+    if (o.autoplay)
+      o.seconds = 900.0 * levels;
+    else
+      o.frames = 600;
   }
 
   engine::EngineOptions eo;
@@ -125,6 +133,10 @@ int main(int argc, char** argv) {
   render.SetBackend(std::move(backend));
   render.SetDrawOnDemand(drawOnDemand);
   app::RegisterBuildList(data);
+  if (std::string why; !Template::SceneProgression::CheckBuildList(engine::SceneManager::sceneCountInBuildSettings(), &why)) {
+    std::cerr << "mergefront: " << why << "\n";
+    return 2;
+  }
   if (o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
     std::cerr << "mergefront: there is no build index " << o.level << "; the build list has "
               << engine::SceneManager::sceneCountInBuildSettings() << " scenes\n";
@@ -134,6 +146,7 @@ int main(int argc, char** argv) {
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
     auto made = std::make_unique<game::AutoPlayer>(o.autoplay);
+    made->screens().levels = levels;
     bot = made.get();
     engine.AddSubsystem(std::move(made));
   }
@@ -150,9 +163,15 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && !Finished(o)) {
+  // With the bot, the run ends once the outcome of its last level has been shown.
+  size_t printed = 0;
+  while (!engine.quitRequested() && !Finished(o) && !(bot && o.autoplay && bot->screens().done())) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
+    if (!bot) continue;
+    for (; printed < bot->screens().played().size(); ++printed)
+      std::printf("mergefront: %s\n", game::ScreenPilot::ProgressLine(bot->screens().played()[printed]).c_str());
+    std::fflush(stdout);
   }
   if (bot) {
     // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.

@@ -46,6 +46,10 @@ std::string AutoPlayReport::ToJson() const {
   j["moneyEnd"] = moneyEnd;
   j["moneyExpected"] = ExpectedMoney();
   j["moneyAddsUp"] = ExpectedMoney() == moneyEnd;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const LevelPlayed& l : levels)
+    j["levels"].push_back({{"level", l.level}, {"buildIndex", l.buildIndex}, {"outcome", l.outcome},
+                           {"seconds", l.seconds}, {"money", l.money}});
   // Every kind is listed; one that never reached the board reads null.
   for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
     std::string name = ItemTypeName(kind);
@@ -72,6 +76,7 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 }  // namespace
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
+  _screens.OnSceneLoaded();
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
@@ -217,14 +222,17 @@ bool AutoPlayer::TrySell(Table& table) {
 bool AutoPlayer::Decide(Table& table) { return TryMerge(table) || TryBuy(table) || TrySell(table); }
 
 void AutoPlayer::OnPollEvents() {
+  if (_screens.Step(_play)) return;
   Table* table = FindTable();
-  if (!table || Template::UIConteroller::CurrentState() != Template::EUIState::Game) return;
+  if (!table || !_screens.FightReady()) {
+    // The fight ended mid-move: the finger comes off, and the move is dropped.
+    if (_held) engine::Input::InjectPointerUp(_heldAt);
+    _held = false;
+    _steps.clear();
+    return;
+  }
   Observe(*table);
 
-  if (!_startShot && engine::Time::frameCount() >= 3) {
-    _startShot = true;
-    engine::Screenshots::Capture("start");
-  }
   if (_screenshotIn >= 0 && --_screenshotIn < 0) engine::Screenshots::Capture("merge");
 
   if (!_play) return;
@@ -234,6 +242,8 @@ void AutoPlayer::OnPollEvents() {
     engine::Input::InjectPointerMove(s.at);
     if (s.kind == Kind::Down) engine::Input::InjectPointerDown(s.at);
     if (s.kind == Kind::Up) engine::Input::InjectPointerUp(s.at);
+    _held = s.kind != Kind::Up;
+    _heldAt = s.at;
     if (s.price >= 0) {
       ++_report.taps;
       _pendingTaps.push_back({s.price, engine::Time::frameCount() + 60});
@@ -259,6 +269,7 @@ void AutoPlayer::Finish() {
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();
   _report.gameSeconds = engine::Time::timeAsDouble();
+  _report.levels = _screens.played();
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@
 //     piece onto the sell area.
 // It keeps its own tally from what it sees on the board (pieces appearing and going), so the
 // report's money sum is a check of the game, not a copy of it. Without `play` it only watches:
-// the tally and the screenshots, no input.
+// the tally and the screenshots, no input. The screens (start, win, lose) are its ScreenPilot's;
+// the board is played only while the fight runs with the overlay in place.
 
 #include <cstdint>
 #include <deque>
@@ -19,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/ScreenPilot.h"
 
 namespace game {
 
@@ -41,6 +43,7 @@ struct AutoPlayReport {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   uint64_t seed = 0;
+  std::vector<LevelPlayed> levels;  // every level played, in order
 
   // moneyStart - paid + 50 * sales, which the money at the end must equal.
   int64_t ExpectedMoney() const;
@@ -61,6 +64,7 @@ class AutoPlayer : public engine::Subsystem {
   // Takes the final tally into the report.
   void Finish();
   const AutoPlayReport& report() const { return _report; }
+  ScreenPilot& screens() { return _screens; }
   // Frames to wait between two moves, so each one settles (the spawn pop takes 12).
   int pauseFrames = 12;
   // Frames of finger motion in a drag.
@@ -93,6 +97,9 @@ class AutoPlayer : public engine::Subsystem {
   engine::Vector2 ScreenOf(Cell& cell) const;
 
   bool _play;
+  ScreenPilot _screens;
+  bool _held = false;  // a move's press is down
+  engine::Vector2 _heldAt;
   std::deque<Step> _steps;
   int _pause = 30;  // the first move waits for the board's first frames
   AutoPlayReport _report;
@@ -102,7 +109,6 @@ class AutoPlayer : public engine::Subsystem {
   std::deque<PendingTap> _pendingTaps;  // buy taps waiting for their piece
   engine::Ref<MovingObject> _selling;
   int _screenshotIn = -1;          // frames until the "merge" screenshot
-  bool _startShot = false;
   int _buttonTurn = 0;
   bool _endCaptured = false;
 };

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/assets/DataReader.h"
+#include "framework/analytics/ProgressionAnalyticsProvider.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/SceneProgression.h"
+#include "framework/monetization/AdsSystem.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/pools/PoolRegistry.h"
 #include "framework/ui/UIConteroller.h"
@@ -12,6 +15,7 @@
 #include "game/board/SupplyFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/screens/ScreensFeature.h"
 
 namespace game {
 namespace {
@@ -46,7 +50,8 @@ Game::FeatureList Game::Features() {
   static const ItemsFeature items;
   static const BoardFeature board;
   static const SupplyFeature supply;
-  static const Feature* const list[] = {&stage, &items, &board, &supply};
+  static const ScreensFeature screens;  // after every feature that puts an element on the game screen
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &screens};
   return list;
 }
 
@@ -78,6 +83,9 @@ void Game::ResetProcessState() {
   Template::UIConteroller::ResetProcessState();
   Template::MoneySystem::ResetProcessState();
   Template::PoolRegistry::ForceClearAll();
+  Template::AdsSystem::ResetProcessState();
+  Template::ProgressionAnalyticsProvider::ResetProcessState();
+  Template::SceneProgression::ResetProcessState();
   for (const Feature* f : Features()) f->ResetProcessState();
 }
 

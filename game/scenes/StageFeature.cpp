@@ -13,13 +13,14 @@
 #include "engine/ui/UIFactory.h"
 #include "framework/di/CameraHandler.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
 #include "framework/monetization/GameCurrnecy.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/monetization/StartLevelCurrency.h"
 #include "framework/runtime/WaitSystem.h"
 #include "framework/ui/UIConteroller.h"
 #include "game/features/GameData.h"
-#include "game/scenes/PlainScreen.h"
+#include "game/scenes/LevelScene.h"
 
 namespace game {
 namespace {
@@ -50,8 +51,8 @@ ui::RectTransform* BuildScreen(engine::Scene& scene, const StageDef& def) {
   canvas->gameObject()->AddComponentWith<Template::UIConteroller>(
       [&](Template::UIConteroller& c) { c.defaultState = def.defaultState; });
   ui::RectTransform* screen = ui::UIFactory::CreateElement("Game Screen", canvas->transform());
+  // Its screen component (the in-game overlay) comes with the screens feature.
   screen->Stretch();
-  screen->gameObject()->AddComponentWith<PlainScreen>([](PlainScreen& s) { s.SetState(Template::EUIState::Game); });
 
   // The money counter, top centre.
   ui::Image* counter = ui::UIFactory::CreateImage("Money", screen, {0, 0}, {420, 130}, kPanel,
@@ -90,10 +91,7 @@ void StageFeature::ReadData(const engine::DataReader& file, LevelDef& level, con
 
 void StageFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   const StageDef& def = level.parts.Get<StageDef>();
-  scene.system = scene.scene.CreateGameObject("System");
-  scene.system->AddComponent<Template::MonoDI>();
-  scene.system->AddComponent<Template::WaitSystem>();
-  scene.system->AddComponent<Template::MoneySystem>();
+  scene.system = LevelScene::CreateSystem(scene.scene);
   BuildWorld(scene.scene, def);
   scene.gameScreen = BuildScreen(scene.scene, def);
 }
