@@ -59,9 +59,9 @@ ui::RichTextLabel* Title(const char* name, engine::Transform* parent, Vector2 at
 
 void BuildStart(engine::Transform* canvas) {
   ui::Image* bg = Backdrop("Start Screen", canvas, kStartShade);
-  ui::RichTextLabel* level = Title("Level", bg->transform(), {0, 380}, 120.0f, Color::white());
+  ui::RichTextLabel* level = Title("Level", bg->transform(), {0, 720}, 120.0f, Color::white());
   level->SetText("Level " + std::to_string(Template::SceneProgression::TotalFinishedScenes()));
-  Title("Hint", bg->transform(), {0, 230}, 52.0f, {0.85f, 0.9f, 1.0f, 1.0f})
+  Title("Hint", bg->transform(), {0, 590}, 52.0f, {0.85f, 0.9f, 1.0f, 1.0f})
       ->SetText("Merge pieces, arm your soldiers");
   ui::Button* start = BigButton("Start", bg->transform(), {0, -420}, "START", kGo);
   bg->gameObject()->AddComponentWith<UIStartState>([&](UIStartState& s) {
