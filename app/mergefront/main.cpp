@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "app/mergefront/LaunchOptions.h"
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
+#include "framework/analytics/AnalyticsService.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "framework/levels/SceneProgression.h"
 #include "game/scenes/Game.h"
@@ -39,7 +40,7 @@ constexpr int kHeight = 960;
 // Headless screenshots are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
 
-bool Finished(const engine::LaunchOptions& o) {
+bool Finished(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
   if (o.seconds >= 0 && engine::Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
   return false;
@@ -47,7 +48,7 @@ bool Finished(const engine::LaunchOptions& o) {
 
 // Whether the next frame will be the run's last, so its picture can be the last screenshot. On
 // the fixed clock the step is known (summed as the engine sums it); a window's is not.
-bool NextStepIsLast(const engine::LaunchOptions& o) {
+bool NextStepIsLast(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() + 1 >= o.frames) return true;
   if (o.seconds >= 0 && o.headless) {
     float step = static_cast<float>(1.0 / 60.0) * engine::Time::timeScale();
@@ -59,12 +60,11 @@ bool NextStepIsLast(const engine::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::LaunchOptions& o = engine::Launch();
+  app::LaunchOptions o;
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
-  int levels = 1;
-  cli.add_option("--levels", levels, "With --autoplay: play N levels in a row through the screens (default 1)")
+  cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row through the screens (default 1)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
   cli.add_option("--level", o.level, "Start at this build index")->check(CLI::NonNegativeNumber);
@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+  Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
@@ -117,14 +118,17 @@ int main(int argc, char** argv) {
     // A headless run always ends: with the bot once its levels are played (or after 15 minutes
     // of game time a level), otherwise after ten seconds.
     if (o.autoplay)
-      o.seconds = 900.0 * levels;
+      o.seconds = 900.0 * o.levels;
     else
       o.frames = 600;
   }
 
   engine::EngineOptions eo;
+  eo.applicationName = "mergefront";
   eo.fixedClock = o.headless;
   eo.seed = o.seed;
+  eo.headless = o.headless;
+  eo.screenshotDir = o.screenshotDir;
   engine::Engine engine(eo);
   // Ctrl-C or a kill ends the run as closing the window does: the preferences are written.
   engine::QuitOnSignals();
@@ -146,13 +150,13 @@ int main(int argc, char** argv) {
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
     auto made = std::make_unique<game::AutoPlayer>(o.autoplay);
-    made->screens().levels = levels;
+    made->screens().levels = o.levels;
     bot = made.get();
     engine.AddSubsystem(std::move(made));
   }
 
   if (!o.scene.empty()) {
-    const engine::SceneEntry* entry = app::FindShowcase(o.scene);
+    std::optional<engine::SceneEntry> entry = app::FindShowcase(o.scene, o.autoplay);
     if (!entry) {
       std::cerr << "mergefront: no scene named '" << o.scene << "'; known: " << app::ShowcaseNames() << "\n";
       return 2;

@@ -4,13 +4,7 @@
 #include <string>
 
 #include "engine/assets/DataReader.h"
-#include "framework/analytics/ProgressionAnalyticsProvider.h"
-#include "framework/di/MonoDI.h"
-#include "framework/levels/SceneProgression.h"
-#include "framework/monetization/AdsSystem.h"
-#include "framework/monetization/MoneySystem.h"
-#include "framework/pools/PoolRegistry.h"
-#include "framework/ui/UIConteroller.h"
+#include "framework/process/ProcessState.h"
 #include "game/board/BoardFeature.h"
 #include "game/board/SupplyFeature.h"
 #include "game/items/ItemsFeature.h"
@@ -78,14 +72,7 @@ GameData Game::LoadData(engine::DataErrors& errors, FeatureList features) {
 }
 
 void Game::ResetProcessState() {
-  // The framework's statics.
-  Template::MonoDI::ResetProcessState();
-  Template::UIConteroller::ResetProcessState();
-  Template::MoneySystem::ResetProcessState();
-  Template::PoolRegistry::ForceClearAll();
-  Template::AdsSystem::ResetProcessState();
-  Template::ProgressionAnalyticsProvider::ResetProcessState();
-  Template::SceneProgression::ResetProcessState();
+  Template::ResetProcessState();
   for (const Feature* f : Features()) f->ResetProcessState();
 }
 

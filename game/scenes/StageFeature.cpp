@@ -21,6 +21,7 @@
 #include "framework/ui/UIConteroller.h"
 #include "game/features/GameData.h"
 #include "game/scenes/LevelScene.h"
+#include "game/ui/GameIcons.h"
 
 namespace game {
 namespace {
@@ -56,18 +57,20 @@ ui::RectTransform* BuildScreen(engine::Scene& scene, const StageDef& def) {
 
   // The money counter, top centre.
   ui::Image* counter = ui::UIFactory::CreateImage("Money", screen, {0, 0}, {420, 130}, kPanel,
-                                                  ui::Sprites::Get(ui::Sprites::Rounded));
+                                                  ui::Sprites::Get(ui::Sprites::kRounded));
   counter->SetType(ui::Image::Type::Sliced);
   counter->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   counter->rectTransform()->SetAnchoredPosition({0, -110});
   ui::RichTextLabel* money = ui::UIFactory::CreateLabel("Amount", counter->transform(), {}, {400, 120},
-                                                        "<sprite=4> 0", 64.0f);
+                                                        GameIcons::CoinTag() + " 0", 64.0f);
   money->SetRaycastTarget(false);
   money->gameObject()->AddComponent<Template::GameCurrnecy>();
   return screen;
 }
 
 }  // namespace
+
+void StageFeature::RegisterContent() const { GameIcons::Register(); }
 
 void StageFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   Template::StartLevelCurrency& money = data.parts.Add<Template::StartLevelCurrency>();
@@ -89,11 +92,11 @@ void StageFeature::ReadData(const engine::DataReader& file, LevelDef& level, con
     s.defaultState = static_cast<Template::EUIState>(file["defaultState"].Choice({"Start", "Game", "Lose", "Win"}));
 }
 
-void StageFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void StageFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const StageDef& def = level.parts.Get<StageDef>();
-  scene.system = LevelScene::CreateSystem(scene.scene);
-  BuildWorld(scene.scene, def);
-  scene.gameScreen = BuildScreen(scene.scene, def);
+  build.system = LevelScene::CreateSystem(build.scene);
+  BuildWorld(build.scene, def);
+  build.gameScreen = BuildScreen(build.scene, def);
 }
 
 }  // namespace game

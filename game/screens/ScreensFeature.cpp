@@ -42,7 +42,7 @@ ui::Image* Backdrop(const char* name, engine::Transform* canvas, Color colour) {
 ui::Button* BigButton(const char* name, engine::Transform* parent, Vector2 at, const std::string& label, Color colour) {
   ui::Button* b = ui::UIFactory::CreateButton(name, parent, at, {560, 200}, {}, colour);
   if (auto* img = b->gameObject()->GetComponent<ui::Image>()) {
-    img->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
+    img->SetSprite(ui::Sprites::Get(ui::Sprites::kRounded));
     img->SetType(ui::Image::Type::Sliced);
   }
   ui::RichTextLabel* text = ui::UIFactory::CreateLabel("Label", b->transform(), {}, {540, 180}, label, 84.0f);
@@ -110,7 +110,7 @@ void BuildWin(engine::Transform* canvas) {
   ui::RichTextLabel* level = Title("Level", bg->transform(), {0, 480}, 110.0f, Color::white());
   ui::RichTextLabel* completed = Title("Completed", bg->transform(), {0, 320}, 150.0f, kGold);
   ui::Image* earned = ui::UIFactory::CreateImage("Earned", bg->transform(), {0, 20}, {620, 200}, kPanel,
-                                                 ui::Sprites::Get(ui::Sprites::Rounded));
+                                                 ui::Sprites::Get(ui::Sprites::kRounded));
   earned->SetType(ui::Image::Type::Sliced);
   ui::RichTextLabel* amount = Title("Amount", earned->transform(), {}, 96.0f, kGold);
   ui::Button* claim = BigButton("Claim", bg->transform(), {0, -380}, "CLAIM", kGo);

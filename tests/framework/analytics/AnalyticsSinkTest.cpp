@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "framework/analytics/AnalyticsService.h"
 #include "framework/analytics/AnalyticsSink.h"
 #include "tests/framework/analytics/LoopbackServer.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::AnalyticsSink;
 using Template::AnalyticsSinkOptions;
@@ -21,7 +20,7 @@ namespace {
 
 class AnalyticsSinkTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;  // a temporary folder and the log captured
+  mftest::FrameworkWorld world;  // a temporary folder and the log captured
   std::filesystem::path file = world.profile() / "analytics" / "test.jsonl";
 
   std::unique_ptr<AnalyticsSink> Make(const std::string& endpoint) {
@@ -169,12 +168,11 @@ TEST_F(AnalyticsSinkTest, ShuttingDownDuringAHangingPostKeepsEveryLineInTheFile)
   EXPECT_EQ(world.log().Count(engine::LogLevel::Warning, "not posted before shutdown"), 1);
 }
 
-TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
+TEST(AnalyticsServiceTest, TakesThePostAddressTheProgramSetAndRefusesAnUnsafeOne) {
   mftest::LoopbackServer server;
-  const std::string saved = engine::Launch().analyticsUrl;
   {
-    engine::Launch().analyticsUrl = server.url();
-    mftest::TestWorld world;
+    mftest::FrameworkWorld world;  // resets the address: set it after
+    Template::AnalyticsService::SetPostAddress(server.url());
     auto* service = Template::AnalyticsService::Current();
     EXPECT_EQ(service->endpoint(), server.url());
     service->DesignEvent("hello");
@@ -183,10 +181,10 @@ TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
     EXPECT_NE(server.bodies()[0].find("\"name\":\"hello\""), std::string::npos);
   }
   {
-    engine::Launch().analyticsUrl = "file:///etc/passwd";
-    mftest::TestWorld world;
+    mftest::FrameworkWorld world;
+    Template::AnalyticsService::SetPostAddress("file:///etc/passwd");
     EXPECT_EQ(Template::AnalyticsService::Current()->endpoint(), "");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "is refused"), 1);
   }
-  engine::Launch().analyticsUrl = saved;
+  EXPECT_EQ(Template::AnalyticsService::PostAddress(), "") << "the world's end resets it";
 }

@@ -20,7 +20,7 @@
 #include "framework/ui/UIConteroller.h"
 #include "framework/ui/UiProgressView.h"
 #include "framework/ui/UiProgressViewBar.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace engine;
 using Template::EUIState;
@@ -45,7 +45,7 @@ Vector2 Centre(Transform* t) {
 
 class StartMenuTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   StartMenu* menu = nullptr;
   StartListener* listener = nullptr;
 
@@ -111,7 +111,7 @@ TEST_F(StartMenuTest, PlayAnnouncesTheStartOnceBeforeSwitchingToGameThenTheMenuL
 }
 
 TEST(UiProgressView, TheBarTakesItsShareOfTheMeasuredWidthHeldToTheTrack) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   ui::Canvas* canvas = ui::UIFactory::CreateCanvas(world.scene(), "Canvas");
   GameObject* panel = ui::UIFactory::CreateElement("Panel", canvas->transform(), {}, {500, 100})->gameObject();
   ui::RectTransform* bar = ui::UIFactory::CreateElement("Bar", panel->transform(), {}, {400, 24});

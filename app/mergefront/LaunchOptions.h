@@ -1,11 +1,12 @@
 #pragma once
-// What the program was started with. Parsed once by the executable; read by whoever needs a flag
-// (the bot reads autoplay, the screenshot service the folder, the report writer the file).
+// What the program was started with, parsed once by main. The engine gets what it needs of it
+// through EngineOptions (the application's name, headless, the screenshot folder); the bot and
+// the report are the program's own.
 
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace app {
 
 struct LaunchOptions {
   bool headless = false;
@@ -15,6 +16,7 @@ struct LaunchOptions {
   double seconds = -1.0;   // stop after this much game time; -1: no limit
   uint64_t seed = 0;
   int level = -1;          // start at this build index; -1: the game decides
+  int levels = 1;          // with the bot: levels to play in a row through the screens
   std::string scene;       // start in this named scene instead
   std::string screenshotDir;
   std::string reportFile;
@@ -23,6 +25,4 @@ struct LaunchOptions {
   std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
 };
 
-LaunchOptions& Launch();
-
-}  // namespace engine
+}  // namespace app
