@@ -27,7 +27,7 @@ namespace game {
 using Template::MoneySystem;
 
 int64_t AutoPlayReport::ExpectedMoney() const {
-  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales;
+  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales + moneyLevelStarts;
 }
 
 std::string AutoPlayReport::ToJson() const {
@@ -43,6 +43,7 @@ std::string AutoPlayReport::ToJson() const {
   j["sales"] = sales;
   j["merges"] = merges;
   j["moneyStart"] = moneyStart;
+  j["moneyLevelStarts"] = moneyLevelStarts;
   j["moneyEnd"] = moneyEnd;
   j["moneyExpected"] = ExpectedMoney();
   j["moneyAddsUp"] = ExpectedMoney() == moneyEnd;
@@ -77,6 +78,7 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
   _screens.OnSceneLoaded();
+  if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
@@ -102,6 +104,11 @@ engine::Vector2 AutoPlayer::ScreenOf(Cell& cell) const {
 
 void AutoPlayer::Observe(Table& table) {
   if (_report.moneyStart < 0) _report.moneyStart = MoneySystem::PlayerMoney();
+  if (_moneyLeftWith >= 0) {
+    // The first look at a later level, before any purchase in it.
+    _report.moneyLevelStarts += int64_t{MoneySystem::PlayerMoney()} - _moneyLeftWith;
+    _moneyLeftWith = -1;
+  }
   while (!_pendingTaps.empty() && _pendingTaps.front().deadline < engine::Time::frameCount()) _pendingTaps.pop_front();
 
   for (Cell* cell : Cells(table)) {
@@ -222,6 +229,7 @@ bool AutoPlayer::TrySell(Table& table) {
 bool AutoPlayer::Decide(Table& table) { return TryMerge(table) || TryBuy(table) || TrySell(table); }
 
 void AutoPlayer::OnPollEvents() {
+  _moneyNow = MoneySystem::PlayerMoney();
   if (_screens.Step(_play)) return;
   Table* table = FindTable();
   if (!table || !_screens.FightReady()) {

@@ -37,6 +37,9 @@ struct AutoPlayReport {
   int merges = 0;
   int moneyStart = -1;
   int moneyEnd = -1;
+  // Each later level starts with its own money: the sum of those starts less what the player had
+  // when leaving the level before.
+  int64_t moneyLevelStarts = 0;
   std::map<std::string, int> highestLevel;  // by kind, merge level counted from 0
   std::map<std::string, std::string> highestItem;
   int64_t frames = 0;
@@ -45,7 +48,7 @@ struct AutoPlayReport {
   uint64_t seed = 0;
   std::vector<LevelPlayed> levels;  // every level played, in order
 
-  // moneyStart - paid + 50 * sales, which the money at the end must equal.
+  // moneyStart - paid + 50 * sales + moneyLevelStarts, which the money at the end must equal.
   int64_t ExpectedMoney() const;
   std::string ToJson() const;
 };
@@ -98,6 +101,8 @@ class AutoPlayer : public engine::Subsystem {
 
   bool _play;
   ScreenPilot _screens;
+  int _moneyNow = 0;        // the money at this frame
+  int _moneyLeftWith = -1;  // the money when the last level was left; -1 until one was
   bool _held = false;  // a move's press is down
   engine::Vector2 _heldAt;
   std::deque<Step> _steps;

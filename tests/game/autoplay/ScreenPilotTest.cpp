@@ -76,6 +76,10 @@ TEST(ScreenPilotTest, TheBotStartsClaimsAndRestartsThroughTheScreensAndRecordsEa
     EXPECT_LT(levels[i].seconds, 2.75) << i;
   }
   EXPECT_EQ(Template::SceneProgression::TotalFinishedScenes(), 2);
+  // Each level starts again from its own money; the tally still adds up over the three.
+  EXPECT_GT(bot->report().purchases, 2);
+  EXPECT_EQ(bot->report().ExpectedMoney(), bot->report().moneyEnd) << bot->report().ToJson();
+  EXPECT_NE(bot->report().moneyLevelStarts, 0);
   EXPECT_NE(bot->report().ToJson().find("\"outcome\": \"lose\""), std::string::npos);
   EXPECT_EQ(game::ScreenPilot::ProgressLine(levels[1]), "level 2 (build index 1): lose after 2.6 s, money " +
                                                             std::to_string(levels[1].money));
