@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
   cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row through the screens (default 1)")
       ->check(CLI::PositiveNumber);
+  bool passive = false;
+  cli.add_flag("--passive", passive, "With --autoplay: the bot never throws to the soldiers (the level is lost)");
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
   cli.add_option("--level", o.level, "Start at this build index")->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
   // The bot plays with --autoplay; for a report or screenshots alone it only watches.
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
-    auto made = std::make_unique<game::AutoPlayer>(o.autoplay);
+    auto made = std::make_unique<game::AutoPlayer>(o.autoplay, passive);
     made->screens().levels = o.levels;
     bot = made.get();
     engine.AddSubsystem(std::move(made));
@@ -169,7 +171,8 @@ int main(int argc, char** argv) {
   auto wallStart = std::chrono::steady_clock::now();
   // With the bot, the run ends once the outcome of its last level has been shown.
   size_t printed = 0;
-  while (!engine.quitRequested() && !Finished(o) && !(bot && o.autoplay && bot->screens().done())) {
+  auto botDone = [&] { return bot && o.autoplay && bot->screens().done() && bot->outcomeShown(); };
+  while (!engine.quitRequested() && !Finished(o) && !botDone()) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
     if (!bot) continue;

@@ -7,6 +7,7 @@
 #include "framework/process/ProcessState.h"
 #include "game/board/BoardFeature.h"
 #include "game/board/SupplyFeature.h"
+#include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
 #include "game/screens/ScreensFeature.h"
@@ -44,8 +45,9 @@ Game::FeatureList Game::Features() {
   static const ItemsFeature items;
   static const BoardFeature board;
   static const SupplyFeature supply;
+  static const CombatFeature combat;
   static const ScreensFeature screens;  // after every feature that puts an element on the game screen
-  static const Feature* const list[] = {&stage, &items, &board, &supply, &screens};
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &screens};
   return list;
 }
 

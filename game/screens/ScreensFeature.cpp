@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UIFactory.h"
 #include "framework/levels/SceneProgression.h"
+#include "game/combat/EnemySpawner.h"
 #include "game/screens/OrderedEnabled.h"
 #include "game/screens/UIFinishState.h"
 #include "game/screens/UIGameState.h"
@@ -71,13 +73,14 @@ void BuildStart(engine::Transform* canvas) {
   });
 }
 
-// Each element of the game screen slides off the edge it is anchored to: those at the left or
-// right edge sideways, the others up or down.
+// Each element drawn on the game screen (a graphic of its own: the counter, the buttons, the sell
+// area; not a holder such as the finger's cursor, which follows the pointer) slides off the edge
+// it is anchored to: those at the left or right edge sideways, the others up or down.
 void BuildOverlay(ui::RectTransform* screen) {
   std::vector<engine::Ref<OrderedEnabled>> elements;
   for (int i = 0; i < screen->childCount(); ++i) {
     auto* rect = dynamic_cast<ui::RectTransform*>(screen->GetChild(i));
-    if (!rect) continue;
+    if (!rect || !rect->gameObject()->GetComponent<ui::Graphic>()) continue;
     const float ax = rect->anchorMin().x;
     const bool sideways = ax == rect->anchorMax().x && (ax == 0.0f || ax == 1.0f);
     elements.emplace_back(rect->gameObject()->AddComponentWith<OrderedEnabled>([&](OrderedEnabled& e) {
@@ -130,6 +133,8 @@ void BuildWin(engine::Transform* canvas) {
 void ScreensFeature::Build(LevelBuild& scene, const LevelDef&) const {
   if (!scene.gameScreen) return;
   engine::Transform* canvas = scene.gameScreen->parent();
+  // The win screen counts up the reward the fight records.
+  UIFinishState::RewardSource() = [] { return EnemySpawner::Amount(); };
   BuildOverlay(scene.gameScreen);
   BuildStart(canvas);
   BuildLose(canvas);

@@ -4,8 +4,8 @@
 // out quint), then the claim button pops in and pulses. Claim switches to Start; the exit then
 // loads the next level, once, however often claim is tapped while it plays.
 //
-// The reward is read when the count starts, from RewardSource() (the level's reward once the
-// fight has recorded it; 0 when nothing is set).
+// The reward is read when the count starts, from RewardSource(): the screens feature points it
+// at the enemy spawner's recorded reward; 0 when nothing is set.
 
 #include <functional>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -81,8 +82,10 @@ TEST(ScreenPilotTest, TheBotStartsClaimsAndRestartsThroughTheScreensAndRecordsEa
   EXPECT_EQ(bot->report().ExpectedMoney(), bot->report().moneyEnd) << bot->report().ToJson();
   EXPECT_NE(bot->report().moneyLevelStarts, 0);
   EXPECT_NE(bot->report().ToJson().find("\"outcome\": \"lose\""), std::string::npos);
-  EXPECT_EQ(game::ScreenPilot::ProgressLine(levels[1]), "level 2 (build index 1): lose after 2.6 s, money " +
-                                                            std::to_string(levels[1].money));
+  char seconds[16];
+  std::snprintf(seconds, sizeof seconds, "%.1f", levels[1].seconds);
+  EXPECT_EQ(game::ScreenPilot::ProgressLine(levels[1]), "level 2 (build index 1): lose after " + std::string(seconds) +
+                                                            " s, money " + std::to_string(levels[1].money));
 
   Template::AnalyticsService::Current()->Named().WaitWritten();
   const auto file = world.profile() / Template::AnalyticsService::NamedFile;
