@@ -20,7 +20,10 @@ struct LaunchOptions {
   std::string scene;       // start in this named scene instead
   std::string screenshotDir;
   std::string reportFile;
-  std::string dataDir = "data";
+  std::string dataDir;      // empty: the installed data beside the executable, else ./data
+  std::string recordDir;    // a numbered PNG per recorded frame
+  double recordFps = 15.0;
+  std::string iconFile;     // write the icon here and stop
   std::string profileDir;
   std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
 };

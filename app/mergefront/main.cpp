@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/mergefront/Install.h"
 #include "app/mergefront/LaunchOptions.h"
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Process.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
 #include "framework/analytics/AnalyticsService.h"
@@ -57,6 +60,31 @@ bool NextStepIsLast(const app::LaunchOptions& o) {
   return false;
 }
 
+void AddRecordingFlags(CLI::App& cli, app::LaunchOptions& o) {
+  cli.add_option("--record", o.recordDir, "Record the run: a numbered PNG per frame kept, in DIR");
+  cli.add_option("--record-fps", o.recordFps, "Frames a second the recording keeps (default 15)")
+      ->check(CLI::Range(1.0, 120.0));
+}
+
+void AddInstallFlags(CLI::App& cli, app::LaunchOptions& o) {
+  cli.set_version_flag("--version", std::string("mergefront ") + app::Version());
+  cli.add_option("--write-icon", o.iconFile, "Write the program's icon (256x256 PNG) to FILE and stop");
+}
+
+// The recording's folder is made before anything runs; false (said why) where it cannot be.
+bool StartRecording(engine::Engine& engine, const app::LaunchOptions& o) {
+  if (o.recordDir.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(o.recordDir, ec);
+  if (ec || !std::filesystem::is_directory(o.recordDir)) {
+    std::cerr << "mergefront: the recording's folder '" << o.recordDir << "' cannot be made"
+              << (ec ? ": " + ec.message() : std::string()) << "\n";
+    return false;
+  }
+  engine.AddSubsystem(std::make_unique<engine::FrameRecorder>(o.recordDir, o.recordFps));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,11 +107,30 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
+  AddRecordingFlags(cli, o);
+  AddInstallFlags(cli, o);
   CLI11_PARSE(cli, argc, argv);
+
+  if (!o.iconFile.empty()) {
+    std::string why;
+    if (app::WriteIcon(o.iconFile, 256, &why)) return 0;
+    std::cerr << "mergefront: the icon could not be written to '" << o.iconFile << "': " << why << "\n";
+    return 1;
+  }
+  const bool dataGiven = !o.dataDir.empty();
+  if (!dataGiven) o.dataDir = app::DefaultDataDir(app::ExecutableDir()).string();
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
   Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
+  if (!std::filesystem::is_directory(o.dataDir)) {
+    std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'";
+    if (!dataGiven)
+      std::cerr << " (nor installed data in " << app::InstalledDataDir(app::ExecutableDir()).string()
+                << "); give one with --data";
+    std::cerr << "\n";
+    return 2;
+  }
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
   game::Game::RegisterContent();
@@ -110,11 +157,11 @@ int main(int argc, char** argv) {
       o.headless = true;
     }
   }
-  if (o.headless && !o.screenshotDir.empty()) {
+  if (o.headless && (!o.screenshotDir.empty() || !o.recordDir.empty())) {
     std::string why;
     backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
     drawOnDemand = true;
-    if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+    if (!backend) std::cerr << "mergefront: frames cannot be drawn without a display here: " << why << "\n";
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
     // A headless run always ends: with the bot once its levels are played (or after 15 minutes
@@ -138,6 +185,7 @@ int main(int argc, char** argv) {
   auto& render = engine.Get<engine::RenderSystem>();
   render.SetBackend(std::move(backend));
   render.SetDrawOnDemand(drawOnDemand);
+  if (!StartRecording(engine, o)) return 2;
   app::RegisterBuildList(data);
   if (std::string why; !Template::SceneProgression::CheckBuildList(engine::SceneManager::sceneCountInBuildSettings(), &why)) {
     std::cerr << "mergefront: " << why << "\n";
