@@ -16,6 +16,7 @@ struct LaunchOptions {
   double seconds = -1.0;   // stop after this much game time; -1: no limit
   uint64_t seed = 0;
   int level = -1;          // start at this build index; -1: the game decides
+  int levels = 1;          // with the bot: levels to play in a row through the screens
   std::string scene;       // start in this named scene instead
   std::string screenshotDir;
   std::string reportFile;

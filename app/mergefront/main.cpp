@@ -26,6 +26,7 @@
 #include "engine/render/backends/GlfwWindowBackend.h"
 #include "framework/analytics/AnalyticsService.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "framework/levels/SceneProgression.h"
 #include "game/scenes/Game.h"
 
 namespace {
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
+  cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row through the screens (default 1)")
+      ->check(CLI::PositiveNumber);
   bool passive = false;
   cli.add_flag("--passive", passive, "With --autoplay: the bot never throws to the soldiers (the level is lost)");
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
@@ -161,10 +164,10 @@ int main(int argc, char** argv) {
     if (!backend) std::cerr << "mergefront: frames cannot be drawn without a display here: " << why << "\n";
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
-    // A headless run always ends: at the level's outcome (or after 15 minutes of game time)
-    // with the bot, after ten seconds otherwise.
+    // A headless run always ends: with the bot once its levels are played (or after 15 minutes
+    // of game time a level), otherwise after ten seconds.
     if (o.autoplay)
-      o.seconds = 900.0;
+      o.seconds = 900.0 * o.levels;
     else
       o.frames = 600;
   }
@@ -184,6 +187,10 @@ int main(int argc, char** argv) {
   render.SetDrawOnDemand(drawOnDemand);
   if (!StartRecording(engine, o)) return 2;
   app::RegisterBuildList(data);
+  if (std::string why; !Template::SceneProgression::CheckBuildList(engine::SceneManager::sceneCountInBuildSettings(), &why)) {
+    std::cerr << "mergefront: " << why << "\n";
+    return 2;
+  }
   if (o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
     std::cerr << "mergefront: there is no build index " << o.level << "; the build list has "
               << engine::SceneManager::sceneCountInBuildSettings() << " scenes\n";
@@ -193,6 +200,7 @@ int main(int argc, char** argv) {
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
     auto made = std::make_unique<game::AutoPlayer>(o.autoplay, passive);
+    made->screens().levels = o.levels;
     bot = made.get();
     engine.AddSubsystem(std::move(made));
   }
@@ -209,10 +217,16 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
-  // With the bot, the run ends once the level's outcome has been seen.
-  while (!engine.quitRequested() && !Finished(o) && !(bot && o.autoplay && bot->outcomeShown())) {
+  // With the bot, the run ends once the outcome of its last level has been shown.
+  size_t printed = 0;
+  auto botDone = [&] { return bot && o.autoplay && bot->screens().done() && bot->outcomeShown(); };
+  while (!engine.quitRequested() && !Finished(o) && !botDone()) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
+    if (!bot) continue;
+    for (; printed < bot->screens().played().size(); ++printed)
+      std::printf("mergefront: %s\n", game::ScreenPilot::ProgressLine(bot->screens().played()[printed]).c_str());
+    std::fflush(stdout);
   }
   if (bot) {
     // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.
