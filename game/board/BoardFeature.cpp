@@ -23,7 +23,9 @@ namespace game {
 using engine::DataReader;
 using engine::Vector3;
 
-void BoardFeature::RegisterContent() const { GameSounds::Register("merge"); }
+void BoardFeature::RegisterContent() const {
+  for (const char* clip : {"merge", "pick", "drop", "pop"}) GameSounds::Register(clip);
+}
 
 void BoardFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   const ItemCatalog& items = data.parts.Get<ItemCatalog>();
@@ -85,7 +87,13 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
 
   engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
-  auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
+  auto sound = [board](const char* clip) {
+    return board->AddComponentWith<engine::AudioSource>([clip](engine::AudioSource& s) { s.SetClip(clip); });
+  };
+  engine::AudioSource* merge = sound("merge");
+  engine::AudioSource* pick = sound("pick");
+  engine::AudioSource* drop = sound("drop");
+  engine::AudioSource* pop = sound("pop");
   board->AddComponent<ItemThrower>()->_layerMask = Table::kDefaultMask;
   board->AddComponentWith<Table>([&](Table& t) {
     t.isRectangle = def.isRectangle;
@@ -95,6 +103,9 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
     t.spacing = def.spacing;
     t.cellPrefab = BoardTemplates::Cell();
     t.source.Reset(merge);
+    t.pickSource.Reset(pick);
+    t.dropSource.Reset(drop);
+    t.popSource.Reset(pop);
   });
 }
 
