@@ -92,10 +92,11 @@ void SpawnButton::Click() {
   if (Tutorial::ThrowGun) return;
   Tutorial::RaiseHideTutorial();
   if (!MoneySystem::IsPurchasable(price)) return Refuse(Refusal::Money);
-  if (game::Table::busy || isClicked) {
-    const game::Table* t = board.get();
-    return Refuse(t && t->IsFull() ? Refusal::BoardFull : Refusal::BoardBusy);
-  }
+  // A full board takes no purchase even before the board has said it is busy: the price would
+  // be charged for a piece with nowhere to go.
+  const game::Table* t = board.get();
+  if (t && t->IsFull()) return Refuse(Refusal::BoardFull);
+  if (game::Table::busy || isClicked) return Refuse(Refusal::BoardBusy);
   _lastRefusal = Refusal::None;
   if (engine::AudioSource* s = _source.get(); s && SoundManager::IsSound()) s->Play();
   MoneyFeedback::From(engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, transform()->position()));
