@@ -51,7 +51,12 @@ engine::ObjectTemplate BoardTemplates::Piece(const PieceDef& piece, const ItemCa
     engine::ParticleSystem* ps = ItemTemplates::AddSparks(sparkle, {1.0f, 0.85f, 0.3f, 1.0f}, 28, 2.2f, 0.09f);
     std::vector<engine::Ref<Item>> items;
     std::vector<engine::Ref<engine::GameObject>> ghosts;
+    std::vector<engine::Ref<engine::GameObject>> badges;
     for (const ItemDef& def : levels) {
+      engine::GameObject* badge = ItemModels::BuildBadge(static_cast<int>(badges.size()), root->transform());
+      badge->SetActive(false);
+      badge->SetLayerRecursively(ItemTemplates::kItemLayer);
+      badges.emplace_back(badge);
       engine::GameObject* item = ItemTemplates::BuildItem(def, root->transform());
       items.emplace_back(item->GetComponent<Item>());
       engine::GameObject* ghost = ItemModels::Build(def.model, def.tier, root->transform(), true);
@@ -62,6 +67,7 @@ engine::ObjectTemplate BoardTemplates::Piece(const PieceDef& piece, const ItemCa
       m.system.Reset(ps);
       m.throwables = items;
       m.ghost = ghosts;
+      m.badges = badges;
     });
     return root;
   };
