@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UITweens.h"
 #include "game/board/Table.h"
@@ -14,29 +15,30 @@ const std::string kNone;
 }
 
 void BoardNotice::Awake() {
-  if (engine::ui::RichTextLabel* l = label.get()) l->SetAlpha(0.0f);
+  if (engine::ui::CanvasGroup* g = group.get()) g->SetAlpha(0.0f);
 }
 
 void BoardNotice::Show(const std::string& text) {
   engine::ui::RichTextLabel* l = label.get();
-  if (!l) return;
+  engine::ui::CanvasGroup* g = group.get();
+  if (!l || !g) return;
   l->SetText(text);
-  engine::Transform* t = l->transform();
+  engine::Transform* t = transform();
   if (game::Table* board = table.get()) {
     engine::Vector2 p = FloatingAmount::ScreenOf(board->transform()->position());
     t->SetPosition({p.x, p.y, 0.0f});
   }
   _fade.Kill();
   engine::Tweens::Kill(t, true);
-  l->SetAlpha(1.0f);
+  g->SetAlpha(1.0f);
   t->SetLocalScale(engine::Vector3::one() * 0.7f);
   engine::Tweens::Scale(t, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
-  _fade = engine::ui::UITweens::Fade(l, 0.0f, 0.35f).SetDelay(kSeconds - 0.35f);
+  _fade = engine::ui::UITweens::Fade(g, 0.0f, 0.35f).SetDelay(kSeconds - 0.35f);
 }
 
 bool BoardNotice::IsShowing() const {
-  engine::ui::RichTextLabel* l = label.get();
-  return l && l->alpha() > 0.0f;
+  engine::ui::CanvasGroup* g = group.get();
+  return g && g->alpha() > 0.0f;
 }
 
 const std::string& BoardNotice::text() const {

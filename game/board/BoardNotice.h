@@ -1,6 +1,6 @@
 #pragma once
-// A short message over the board ("Board full"): it pops in at the board's place on the
-// screen, stays a moment and fades. One label of the game screen, blind to the pointer.
+// A short message over the board ("Board full"): a dark panel with the text pops in at the
+// board's place on the screen, stays a moment and fades. Blind to the pointer.
 
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 
 namespace engine::ui {
+class CanvasGroup;
 class RichTextLabel;
 }
 
@@ -21,6 +22,8 @@ class BoardNotice : public engine::Behaviour {
   static constexpr float kSeconds = 1.4f;
 
   engine::Ref<engine::ui::RichTextLabel> label;
+  // Fades the panel and its text together; on this component's object.
+  engine::Ref<engine::ui::CanvasGroup> group;
   engine::Ref<game::Table> table;
 
   // Shows `text` over the board from now for kSeconds (again from the start if it shows).

@@ -99,7 +99,7 @@ void SpawnButton::Click() {
   if (game::Table::busy || isClicked) return Refuse(Refusal::BoardBusy);
   _lastRefusal = Refusal::None;
   if (engine::AudioSource* s = _source.get(); s && SoundManager::IsSound()) s->Play();
-  MoneyFeedback::From(engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, transform()->position()));
+  MoneyFeedback::From(MoneyFeedback::TopOf(transform()));
   MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} - price);
   Index = alternatives.empty() ? index
                                : alternatives[static_cast<size_t>(

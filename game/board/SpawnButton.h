@@ -57,7 +57,7 @@ class SpawnButton : public Template::Injected<SpawnButton> {
   // The board (injected): a full one greys the button and is named on a refusal.
   engine::Ref<game::Table> board;
   // How far a refused button shakes, in canvas units, and for how long.
-  float shakeStrength = 22.0f;
+  float shakeStrength = 34.0f;
   float shakeSeconds = 0.35f;
 
   // Whether a click now could buy (money and a board with room), as the button shows it.

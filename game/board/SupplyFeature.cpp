@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSet.h"
@@ -41,14 +42,21 @@ engine::AudioSource* AddSound(engine::GameObject* go, const char* clip) {
 
 // "Board full" and the like, over the board, above the pieces and under the buttons.
 BoardNotice* BuildNotice(ui::RectTransform* screen, Table* table) {
-  ui::RichTextLabel* label = ui::UIFactory::CreateLabel("Board Notice", screen, {}, {760, 130}, {}, 76.0f);
+  ui::Image* panel = ui::UIFactory::CreateImage("Board Notice", screen, {}, {640, 150}, {0.1f, 0.1f, 0.14f, 0.82f},
+                                                ui::Sprites::Get(ui::Sprites::kRounded));
+  panel->SetType(ui::Image::Type::Sliced);
+  panel->SetRaycastTarget(false);
+  ui::RichTextLabel* label = ui::UIFactory::CreateLabel("Text", panel->transform(), {}, {620, 130}, {}, 76.0f);
   label->SetRaycastTarget(false);
   label->SetFontStyle(ui::FontStyle::Bold);
-  label->SetColor({1.0f, 0.93f, 0.8f, 1.0f});
-  label->SetShadowColor({0.1f, 0.04f, 0.02f, 0.9f});
-  label->SetShadowOffset({5.0f, -5.0f});
-  return label->gameObject()->AddComponentWith<BoardNotice>([&](BoardNotice& n) {
+  label->SetColor({1.0f, 0.86f, 0.4f, 1.0f});
+  auto* group = panel->gameObject()->AddComponentWith<ui::CanvasGroup>([](ui::CanvasGroup& g) {
+    g.SetBlocksRaycasts(false);
+    g.SetInteractable(false);
+  });
+  return panel->gameObject()->AddComponentWith<BoardNotice>([&](BoardNotice& n) {
     n.label.Reset(label);
+    n.group.Reset(group);
     n.table.Reset(table);
   });
 }

@@ -67,7 +67,7 @@ void TrashSell::Sell(MovingObject* piece) {
   _punch = engine::Tweens::PunchScale(transform(), engine::Vector3::one() * 0.05f, 0.1f, 10, 1.0f);
   piece->UpdateCell(nullptr);
   if (engine::AudioSource* s = sellSource.get(); s && SoundManager::IsSound()) s->Play();
-  MoneyFeedback::From(engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, transform()->position()));
+  MoneyFeedback::From(MoneyFeedback::TopOf(transform()));
   MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} + kRefund);
   ++_sold;
   engine::Ref<engine::GameObject> sold(piece->gameObject());

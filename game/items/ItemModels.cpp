@@ -146,8 +146,8 @@ void Helmet(Parts& p, int tier) {
   p.Box({-0.16f * s, 0.05f * s, 0}, Vector3{0.04f, 0.12f, 0.14f} * s, c);
   p.Box({0.16f * s, 0.05f * s, 0}, Vector3{0.04f, 0.12f, 0.14f} * s, c);
   if (tier >= 3) {
-    // A crest along the top, a face guard and a lamp.
-    p.Box({0, 0.24f * s, 0}, Vector3{0.04f, 0.05f, 0.26f} * s, gold);
+    // A gold band round the dome, a face guard and a lamp.
+    p.Add(PrimitiveType::Cylinder, {0, 0.15f * s, 0}, Vector3{0.29f, 0.012f, 0.29f} * s, gold);
     p.Box({0, 0.02f * s, -0.15f * s}, Vector3{0.2f, 0.05f, 0.03f} * s, gold);
     p.Add(PrimitiveType::Sphere, {0, 0.19f * s, -0.13f * s}, Vector3{0.05f, 0.05f, 0.04f} * s, {1.0f, 0.95f, 0.6f, 1});
   }
@@ -248,7 +248,7 @@ engine::GameObject* ItemModels::Build(std::string_view model, int tier, engine::
 
 engine::Color ItemModels::LevelColour(int level) {
   static const engine::Color colours[] = {
-      {0.78f, 0.78f, 0.74f, 1}, {0.36f, 0.76f, 0.36f, 1}, {0.3f, 0.56f, 0.96f, 1},
+      {0.5f, 0.54f, 0.6f, 1}, {0.36f, 0.76f, 0.36f, 1}, {0.3f, 0.56f, 0.96f, 1},
       {0.72f, 0.4f, 0.92f, 1},  {1.0f, 0.62f, 0.16f, 1},
   };
   const int n = static_cast<int>(std::size(colours));

@@ -4,6 +4,7 @@
 
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/monetization/MoneySystem.h"
 #include "game/ui/FloatingAmount.h"
@@ -18,6 +19,13 @@ void MoneyFeedback::From(engine::Vector2 screenPoint) {
 }
 
 void MoneyFeedback::FromWorld(engine::Vector3 worldPoint) { From(FloatingAmount::ScreenOf(worldPoint)); }
+
+engine::Vector2 MoneyFeedback::TopOf(engine::Transform* element) {
+  engine::Vector2 p = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, element->position());
+  if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(element))
+    p.y += rect->rect().height * 0.5f * element->lossyScale().y;
+  return p;
+}
 
 void MoneyFeedback::ResetProcessState() {
   _origin = {};

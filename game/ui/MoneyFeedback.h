@@ -26,6 +26,9 @@ class MoneyFeedback : public Template::Injected<MoneyFeedback> {
 
   static void From(engine::Vector2 screenPoint);
   static void FromWorld(engine::Vector3 worldPoint);
+  // The screen point at the top edge of a UI element (a button, the sell area), where its
+  // amount starts to rise.
+  static engine::Vector2 TopOf(engine::Transform* element);
   // No place waiting, as at process start.
   static void ResetProcessState();
 

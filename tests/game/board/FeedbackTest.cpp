@@ -156,14 +156,15 @@ TEST_F(FeedbackFixture, EveryMoneyChangePunchesTheCounterAndFloatsTheDifferenceF
   auto floating = Floating();
   ASSERT_EQ(floating.size(), 1u);
   EXPECT_EQ(floating[0].first, "\xE2\x88\x92" "100 <sprite=4>");
-  EXPECT_LT(Distance(floating[0].second, ScreenOfUI(weapon)), 60.0f);
+  EXPECT_LT(Distance(floating[0].second, MoneyFeedback::TopOf(weapon->transform())), 12.0f);
+  EXPECT_GT(MoneyFeedback::TopOf(weapon->transform()).y, ScreenOfUI(weapon).y + 20.0f) << "from the top edge";
   world.Step(2);
   EXPECT_GT(panel->localScale().x, 1.01f) << "the counter punches";
   // It rises.
   world.StepSeconds(0.5);
   floating = Floating();
   ASSERT_EQ(floating.size(), 1u);
-  EXPECT_GT(floating[0].second.y, ScreenOfUI(weapon).y + 20.0f);
+  EXPECT_GT(floating[0].second.y, MoneyFeedback::TopOf(weapon->transform()).y + 20.0f);
 
   // A sale: "+50" from the sell area.
   world.Step(3);
@@ -173,7 +174,7 @@ TEST_F(FeedbackFixture, EveryMoneyChangePunchesTheCounterAndFloatsTheDifferenceF
   floating = Floating();
   ASSERT_FALSE(floating.empty());
   EXPECT_EQ(floating.back().first, "+50 <sprite=4>");
-  EXPECT_LT(Distance(floating.back().second, ScreenOfUI(Bin())), 60.0f);
+  EXPECT_LT(Distance(floating.back().second, MoneyFeedback::TopOf(Bin()->transform())), 12.0f);
 
   // A change that names no place (a reward) floats from the counter; one to the same total
   // floats nothing.
