@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
+  bool passive = false;
+  cli.add_flag("--passive", passive, "With --autoplay: the bot never throws to the soldiers (the level is lost)");
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
   cli.add_option("--level", o.level, "Start at this build index")->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -112,8 +114,12 @@ int main(int argc, char** argv) {
     if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
-    // A headless run always ends: ten seconds of game time unless told otherwise.
-    o.frames = 600;
+    // A headless run always ends: at the level's outcome (or after 15 minutes of game time)
+    // with the bot, after ten seconds otherwise.
+    if (o.autoplay)
+      o.seconds = 900.0;
+    else
+      o.frames = 600;
   }
 
   engine::EngineOptions eo;
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
   // The bot plays with --autoplay; for a report or screenshots alone it only watches.
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
-    auto made = std::make_unique<game::AutoPlayer>(o.autoplay);
+    auto made = std::make_unique<game::AutoPlayer>(o.autoplay, passive);
     bot = made.get();
     engine.AddSubsystem(std::move(made));
   }
@@ -155,7 +161,8 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && !Finished(o)) {
+  // With the bot, the run ends once the level's outcome has been seen.
+  while (!engine.quitRequested() && !Finished(o) && !(bot && o.autoplay && bot->outcomeShown())) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
   }

@@ -7,6 +7,7 @@
 #include "framework/process/ProcessState.h"
 #include "game/board/BoardFeature.h"
 #include "game/board/SupplyFeature.h"
+#include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
 
@@ -43,7 +44,8 @@ Game::FeatureList Game::Features() {
   static const ItemsFeature items;
   static const BoardFeature board;
   static const SupplyFeature supply;
-  static const Feature* const list[] = {&stage, &items, &board, &supply};
+  static const CombatFeature combat;
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat};
   return list;
 }
 
