@@ -195,11 +195,13 @@ void SupplyFeature::Build(LevelBuild& build, const LevelDef& level) const {
   if (table) {
     const PieceCatalog& catalog = build.data.parts.Get<PieceCatalog>();
     const ItemCatalog& items = build.data.parts.Get<ItemCatalog>();
+    const BoardDef& board = level.parts.Get<BoardDef>();
+    const float cell = Table::CellStep(board.size, board.cellsCountX, board.cellsCountY) - board.spacing;
     table->gameObject()->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
       // The data check names only known pieces; an unknown one still keeps its index.
       for (const std::string& name : def.pieces) {
         const PieceDef* piece = catalog.Find(name);
-        s._movingObjectPrefab.push_back(piece ? BoardTemplates::Piece(*piece, items) : engine::ObjectTemplate{});
+        s._movingObjectPrefab.push_back(piece ? BoardTemplates::Piece(*piece, items, cell) : engine::ObjectTemplate{});
       }
       s.randomPercent = def.weights;
     });

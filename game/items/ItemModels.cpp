@@ -222,7 +222,8 @@ engine::Bounds ItemModels::LocalBounds(engine::Transform* root) {
   return out;
 }
 
-engine::GameObject* ItemModels::Build(std::string_view model, int tier, engine::Transform* parent, bool ghost) {
+engine::GameObject* ItemModels::Build(std::string_view model, int tier, engine::Transform* parent, bool ghost,
+                                      float width) {
   engine::GameObject* root = engine::GameObject::Create(std::string(model) + (ghost ? " ghost" : " model"), parent);
   auto it = Models().find(model);
   if (it == Models().end()) return root;
@@ -234,8 +235,8 @@ engine::GameObject* ItemModels::Build(std::string_view model, int tier, engine::
   bool gun = false;
   for (std::string_view g : guns) gun = gun || g == model;
   const engine::Bounds b = LocalBounds(root->transform());
-  float scale = gun ? 1.3f : 1.0f;
   const float across = std::max(b.size().x, b.size().z);
+  float scale = width > 0.0f && across > 0.0f ? width / across : (gun ? 1.3f : 1.0f);
   if (across * scale > kFootprint) scale = kFootprint / across;
   for (int i = 0; i < root->transform()->childCount(); ++i) {
     engine::Transform* part = root->transform()->GetChild(i);
@@ -255,7 +256,7 @@ engine::Color ItemModels::LevelColour(int level) {
   return colours[std::clamp(level, 0, n - 1)];
 }
 
-engine::GameObject* ItemModels::BuildBadge(int level, engine::Transform* parent) {
+engine::GameObject* ItemModels::BuildBadge(int level, float cell, engine::Transform* parent) {
   engine::GameObject* root = engine::GameObject::Create("Level " + std::to_string(level + 1), parent);
   auto add = [root](PrimitiveType type, Vector3 position, Vector3 scale, Color colour) {
     engine::GameObject* go = engine::CreatePrimitive(type, {}, root->transform());
@@ -266,14 +267,16 @@ engine::GameObject* ItemModels::BuildBadge(int level, engine::Transform* parent)
     r->shadowCastingMode = engine::ShadowCastingMode::Off;
   };
   // A disc in the level's colour under the model...
-  add(PrimitiveType::Cylinder, {0, 0.004f, 0}, {kBadgeDisc, 0.004f, kBadgeDisc}, LevelColour(level));
-  // ...and one pip per level along its front edge, toward the player.
+  const float disc = kBadgeDisc * cell;
+  add(PrimitiveType::Cylinder, {0, 0.004f, 0}, {disc, 0.004f, disc}, LevelColour(level));
+  // ...and one pip per level along its front edge, toward the player: a dark rim and a light
+  // face, large enough to count on a phone.
   const int pips = level + 1;
-  const float gap = 0.068f;
+  const float gap = 0.16f * cell, rim = 0.13f * cell, face = 0.085f * cell, z = -0.33f * cell;
   for (int i = 0; i < pips; ++i) {
     const float x = (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * gap;
-    add(PrimitiveType::Cylinder, {x, 0.012f, -0.2f}, {0.052f, 0.008f, 0.052f}, {0.1f, 0.1f, 0.13f, 1});
-    add(PrimitiveType::Cylinder, {x, 0.016f, -0.2f}, {0.032f, 0.008f, 0.032f}, {1.0f, 0.95f, 0.75f, 1});
+    add(PrimitiveType::Cylinder, {x, 0.012f, z}, {rim, 0.008f, rim}, {0.1f, 0.1f, 0.13f, 1});
+    add(PrimitiveType::Cylinder, {x, 0.016f, z}, {face, 0.008f, face}, {1.0f, 0.95f, 0.75f, 1});
   }
   return root;
 }

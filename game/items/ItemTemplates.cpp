@@ -76,10 +76,10 @@ engine::ObjectTemplate ItemTemplates::Sparks(std::string name, engine::Color col
   return t;
 }
 
-engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transform* parent) {
+engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transform* parent, float width) {
   engine::GameObject* go = engine::GameObject::Create(def.name, parent);
   go->SetActive(false);
-  engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform());
+  engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform(), false, width);
   if (!def.IsWeapon()) {
     // The item's start turns it to (0, 90, 90) in the world (how gear lies on the board); the
     // model turns back so that it faces the player.
