@@ -30,6 +30,8 @@ ui::Canvas* Layer() {
   return ui::UIFactory::CreateCanvas(scene, kLayerName, ui::RenderMode::ScreenSpaceOverlay, kLayerOrder);
 }
 
+std::string AmountText(int delta) { return FloatingAmount::Text(delta) + " " + GameIcons::CoinTag(); }
+
 }  // namespace
 
 std::string FloatingAmount::Text(int delta) {
@@ -78,7 +80,15 @@ ui::RichTextLabel* FloatingAmount::Show(const std::string& text, engine::Color c
 }
 
 ui::RichTextLabel* FloatingAmount::ShowAmount(int delta, engine::Vector2 screenPoint) {
-  return Show(Text(delta) + " " + GameIcons::CoinTag(), ColourOf(delta), screenPoint);
+  return Show(AmountText(delta), ColourOf(delta), screenPoint);
+}
+
+void FloatingAmount::SetAmount(ui::RichTextLabel* label, int delta) {
+  if (!label) return;
+  label->SetText(AmountText(delta));
+  engine::Color c = ColourOf(delta);
+  c.a = label->color().a;
+  label->SetColor(c);
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ class FloatingAmount {
   static engine::ui::RichTextLabel* Show(const std::string& text, engine::Color colour, engine::Vector2 screenPoint);
   // The same for an amount: Text(delta) in ColourOf(delta), followed by the coin.
   static engine::ui::RichTextLabel* ShowAmount(int delta, engine::Vector2 screenPoint);
+  // Changes the amount a rising label shows (two quick sales become one "+100").
+  static void SetAmount(engine::ui::RichTextLabel* label, int delta);
 };
 
 }  // namespace game

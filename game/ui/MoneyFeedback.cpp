@@ -4,6 +4,7 @@
 
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/TextGraphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/monetization/MoneySystem.h"
@@ -61,7 +62,18 @@ void MoneyFeedback::OnMoney(int amount, int) {
   const bool placed = _originFrame == engine::Time::frameCount();
   const engine::Vector2 from = placed ? _origin : CounterPoint();
   _originFrame = -1;
-  FloatingAmount::ShowAmount(delta, from);
+  const double at = engine::Time::unscaledTime();
+  engine::ui::RichTextLabel* rising = _rising.get();
+  if (rising && at - _risingSince < kMergeSeconds && (from - _risingFrom).magnitude() < kMergeDistance) {
+    const int64_t sum = int64_t{_risingDelta} + delta;
+    _risingDelta = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    FloatingAmount::SetAmount(rising, _risingDelta);
+    return;
+  }
+  _rising.Reset(FloatingAmount::ShowAmount(delta, from));
+  _risingFrom = from;
+  _risingSince = at;
+  _risingDelta = delta;
   ++_floated;
 }
 

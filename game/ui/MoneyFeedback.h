@@ -8,12 +8,17 @@
 //   MoneySystem::SetPlayerMoney(...);
 //
 // A place is used by the next change in the same frame only; a change that named none floats
-// from under the counter. The money's handlers get the new total twice, not a difference, so
+// from under the counter. Changes from one place in quick succession (within kMergeSeconds)
+// add up in the amount already rising there instead of stacking new ones. The money's handlers get the new total twice, not a difference, so
 // the difference is taken from the total this component saw last.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/di/Injected.h"
+
+namespace engine::ui {
+class RichTextLabel;
+}
 
 namespace game {
 
@@ -23,6 +28,8 @@ class MoneyFeedback : public Template::Injected<MoneyFeedback> {
   engine::Ref<engine::Transform> punchTarget;
   float punch = 0.18f;
   float punchSeconds = 0.25f;
+  static constexpr float kMergeSeconds = 0.3f;
+  static constexpr float kMergeDistance = 40.0f;  // pixels
 
   static void From(engine::Vector2 screenPoint);
   static void FromWorld(engine::Vector3 worldPoint);
@@ -45,6 +52,11 @@ class MoneyFeedback : public Template::Injected<MoneyFeedback> {
   engine::Vector2 CounterPoint() const;
 
   engine::Subscription _onCurrencyChanged;
+  // The amount rising now from the last place, while later changes from there may join it.
+  engine::Ref<engine::ui::RichTextLabel> _rising;
+  engine::Vector2 _risingFrom{};
+  double _risingSince = -1.0;
+  int _risingDelta = 0;
   int _last = 0;
   int _floated = 0;
   int _lastDelta = 0;

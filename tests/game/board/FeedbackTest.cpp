@@ -196,6 +196,25 @@ TEST_F(FeedbackFixture, EveryMoneyChangePunchesTheCounterAndFloatsTheDifferenceF
   MoneySystem::SetPlayerMoney(500);
   EXPECT_GT(Distance(Floating().back().second, {5, 5}), 100.0f);
 
+  // Quick changes from one place add up in the amount rising there; a later one rises anew.
+  world.StepSeconds(FloatingAmount::kSeconds + 0.2);
+  ASSERT_TRUE(Floating().empty());
+  const engine::Vector2 place{200, 300};
+  MoneyFeedback::From(place);
+  MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} + 10);
+  world.Step();
+  MoneyFeedback::From(place);
+  MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} + 15);
+  floating = Floating();
+  ASSERT_EQ(floating.size(), 1u);
+  EXPECT_EQ(floating[0].first, "+25 <sprite=4>");
+  world.StepSeconds(MoneyFeedback::kMergeSeconds + 0.05);
+  MoneyFeedback::From(place);
+  MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} - 40);
+  floating = Floating();
+  ASSERT_EQ(floating.size(), 2u);
+  EXPECT_EQ(floating[1].first, "\xE2\x88\x92" "40 <sprite=4>");
+
   // They fade and go.
   world.StepSeconds(FloatingAmount::kSeconds + 0.2);
   EXPECT_TRUE(Floating().empty());
