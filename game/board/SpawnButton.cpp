@@ -61,7 +61,11 @@ void SpawnButton::Update() {
 }
 
 void SpawnButton::ShowGreyed(bool greyed) {
+  // The built colours come back once, when the button can buy again; while greyed the price's
+  // colour may change, so the grey is drawn every frame.
+  const bool restore = _greyed && !greyed;
   _greyed = greyed;
+  if (!greyed && !restore) return;
   for (auto& [ref, colour] : _colours) {
     engine::ui::Graphic* g = ref.get();
     if (!g) continue;

@@ -57,10 +57,16 @@ void TrashSell::Update() {
 void TrashSell::ShowLit() {
   // Quick in, a little slower out: about 0.1 s and 0.2 s.
   const float rate = _hovered ? 18.0f : 10.0f;
+  const float was = _lit;
   _lit = engine::Mathf::MoveTowards(_lit, _hovered ? 1.0f : 0.0f, engine::Time::unscaledDeltaTime() * rate);
+  // At rest (dark, its own size, drawn so) the area is left alone.
+  if (_lit == 0.0f && was == 0.0f && _atRest) return;
   if (engine::ui::Image* image = background.get()) image->SetColor(engine::Color::Lerp(_colour, litColour, _lit));
   // The sale's punch owns the scale while it plays.
-  if (!_punch.IsActive()) transform()->SetLocalScale(engine::Vector3::one() * (1.0f + (hoverScale - 1.0f) * _lit));
+  _atRest = false;
+  if (_punch.IsActive()) return;
+  transform()->SetLocalScale(engine::Vector3::one() * (1.0f + (hoverScale - 1.0f) * _lit));
+  _atRest = _lit == 0.0f;
 }
 
 void TrashSell::Sell(MovingObject* piece) {

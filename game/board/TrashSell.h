@@ -56,6 +56,7 @@ class TrashSell : public Template::Injected<TrashSell> {
   int _sold = 0;
   bool _hovered = false;
   float _lit = 0.0f;
+  bool _atRest = false;
   engine::Color _colour;
   engine::Tween _punch;
 };
