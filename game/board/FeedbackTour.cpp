@@ -10,6 +10,7 @@
 #include "engine/render/Screenshots.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/monetization/MoneySystem.h"
+#include "framework/ui/UIConteroller.h"
 #include "game/board/Cell.h"
 #include "game/board/ItemSpawner.h"
 #include "game/board/MovingObject.h"
@@ -42,51 +43,56 @@ class Tour : public engine::Subsystem {
     if (!table || !spawner || !bin || buttons.empty()) return;
     const engine::Vector2 weapon = UI(buttons[0]);
     switch (_frame) {
-      case 40: Down(weapon); break;
-      case 41: engine::Input::InjectPointerUp(weapon); break;
-      case 50: engine::Screenshots::Capture("feedback_buy"); break;
-      case 100: MoneySystem::SetPlayerMoney(60); break;
-      case 170: Down(weapon); break;
-      case 171: engine::Input::InjectPointerUp(weapon); break;
-      case 177: engine::Screenshots::Capture("feedback_refused_money"); break;
-      case 200: MoneySystem::SetPlayerMoney(1200); break;
-      case 210:
+      // The level opens on its start screen: start it as its button would, and let the
+      // overlay slide in.
+      case 10:
+        if (auto& request = Template::UIConteroller::OnSwitchUI()) request(Template::EUIState::Game);
+        break;
+      case 120: Down(weapon); break;
+      case 121: engine::Input::InjectPointerUp(weapon); break;
+      case 130: engine::Screenshots::Capture("feedback_buy"); break;
+      case 180: MoneySystem::SetPlayerMoney(60); break;
+      case 250: Down(weapon); break;
+      case 251: engine::Input::InjectPointerUp(weapon); break;
+      case 257: engine::Screenshots::Capture("feedback_refused_money"); break;
+      case 280: MoneySystem::SetPlayerMoney(1200); break;
+      case 290:
         for (int k = 0; k < table->CellCount(); ++k) Put(table, spawner, k, k % 4, k % 3);
         break;
-      case 300: Down(weapon); break;
-      case 301: engine::Input::InjectPointerUp(weapon); break;
-      case 310: engine::Screenshots::Capture("feedback_board_full"); break;
-      case 400:
+      case 380: Down(weapon); break;
+      case 381: engine::Input::InjectPointerUp(weapon); break;
+      case 390: engine::Screenshots::Capture("feedback_board_full"); break;
+      case 480:
         Clear(table);
         Put(table, spawner, 4, 1, 1);
         break;
-      case 430: Down(Screen(table, 4)); break;
-      case 460: engine::Screenshots::Capture("feedback_sell_hover"); break;
-      case 461: engine::Input::InjectPointerUp(UI(bin)); break;
-      case 472: engine::Screenshots::Capture("feedback_sell"); break;
-      case 540:
+      case 510: Down(Screen(table, 4)); break;
+      case 540: engine::Screenshots::Capture("feedback_sell_hover"); break;
+      case 541: engine::Input::InjectPointerUp(UI(bin)); break;
+      case 552: engine::Screenshots::Capture("feedback_sell"); break;
+      case 620:
         Clear(table);
         for (int l = 0; l < 5; ++l) Put(table, spawner, l, 0, l);
         for (int l = 0; l < 3; ++l) Put(table, spawner, 5 + l, 1, l);
         Put(table, spawner, 8, 3, 0);
         break;
-      case 620: engine::Screenshots::Capture("feedback_tiers_weapons_armor"); break;
-      case 640:
+      case 700: engine::Screenshots::Capture("feedback_tiers_weapons_armor"); break;
+      case 720:
         Clear(table);
         for (int l = 0; l < 3; ++l) Put(table, spawner, l, 2, l);
         for (int l = 0; l < 3; ++l) Put(table, spawner, 3 + l, 3, l);
         for (int l = 0; l < 3; ++l) Put(table, spawner, 6 + l, 1, l);
         break;
-      case 720: engine::Screenshots::Capture("feedback_tiers_gear"); break;
-      case 722:
+      case 800: engine::Screenshots::Capture("feedback_tiers_gear"); break;
+      case 802:
         _done = true;
         _active = false;
         engine::Engine::Current().RequestQuit();
         break;
       default:
         // The held piece travels from its cell to the sell area.
-        if (_frame > 430 && _frame <= 450) {
-          const float t = static_cast<float>(_frame - 430) / 20.0f;
+        if (_frame > 510 && _frame <= 530) {
+          const float t = static_cast<float>(_frame - 510) / 20.0f;
           engine::Input::InjectPointerMove(engine::Vector2::Lerp(Screen(table, 4), UI(bin), t));
         }
         break;
