@@ -42,7 +42,10 @@ engine::AudioSource* AddSound(engine::GameObject* go, const char* clip) {
 
 // "Board full" and the like, over the board, above the pieces and under the buttons.
 BoardNotice* BuildNotice(ui::RectTransform* screen, Table* table) {
-  ui::Image* panel = ui::UIFactory::CreateImage("Board Notice", screen, {}, {640, 150}, {0.1f, 0.1f, 0.14f, 0.82f},
+  // Under a plain element: the game screen's own elements (those with a graphic of their own)
+  // slide in and out with it, and the notice shows only when it has something to say.
+  ui::RectTransform* holder = ui::UIFactory::CreateElement("Board Notice", screen, {}, {640, 150});
+  ui::Image* panel = ui::UIFactory::CreateImage("Panel", holder, {}, {640, 150}, {0.1f, 0.1f, 0.14f, 0.82f},
                                                 ui::Sprites::Get(ui::Sprites::kRounded));
   panel->SetType(ui::Image::Type::Sliced);
   panel->SetRaycastTarget(false);
