@@ -35,6 +35,10 @@ class Tour : public engine::Subsystem {
   void OnPollEvents() override {
     if (!_active || !engine::SceneManager::HasActiveScene()) return;
     ++_frame;
+    // The level opens on its start screen: start it as its button would, and let the overlay
+    // slide in (its buttons are found only once they show).
+    if (_frame == 10)
+      if (auto& request = Template::UIConteroller::OnSwitchUI()) request(Template::EUIState::Game);
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
     Table* table = scene.FindObjectOfType<Table>();
     ItemSpawner* spawner = scene.FindObjectOfType<ItemSpawner>();
@@ -43,11 +47,6 @@ class Tour : public engine::Subsystem {
     if (!table || !spawner || !bin || buttons.empty()) return;
     const engine::Vector2 weapon = UI(buttons[0]);
     switch (_frame) {
-      // The level opens on its start screen: start it as its button would, and let the
-      // overlay slide in.
-      case 10:
-        if (auto& request = Template::UIConteroller::OnSwitchUI()) request(Template::EUIState::Game);
-        break;
       case 120: Down(weapon); break;
       case 121: engine::Input::InjectPointerUp(weapon); break;
       case 130: engine::Screenshots::Capture("feedback_buy"); break;

@@ -44,12 +44,12 @@ engine::AudioSource* AddSound(engine::GameObject* go, const char* clip) {
 BoardNotice* BuildNotice(ui::RectTransform* screen, Table* table) {
   // Under a plain element: the game screen's own elements (those with a graphic of their own)
   // slide in and out with it, and the notice shows only when it has something to say.
-  ui::RectTransform* holder = ui::UIFactory::CreateElement("Board Notice", screen, {}, {640, 150});
-  ui::Image* panel = ui::UIFactory::CreateImage("Panel", holder, {}, {640, 150}, {0.1f, 0.1f, 0.14f, 0.82f},
+  ui::RectTransform* holder = ui::UIFactory::CreateElement("Board Notice", screen, {}, {460, 120});
+  ui::Image* panel = ui::UIFactory::CreateImage("Panel", holder, {}, {460, 120}, {0.1f, 0.1f, 0.14f, 0.85f},
                                                 ui::Sprites::Get(ui::Sprites::kRounded));
   panel->SetType(ui::Image::Type::Sliced);
   panel->SetRaycastTarget(false);
-  ui::RichTextLabel* label = ui::UIFactory::CreateLabel("Text", panel->transform(), {}, {620, 130}, {}, 76.0f);
+  ui::RichTextLabel* label = ui::UIFactory::CreateLabel("Text", panel->transform(), {}, {440, 110}, {}, 62.0f);
   label->SetRaycastTarget(false);
   label->SetFontStyle(ui::FontStyle::Bold);
   label->SetColor({1.0f, 0.86f, 0.4f, 1.0f});
