@@ -83,6 +83,44 @@ TEST_F(SignalBusTest, EveryHandlerGetsItsOwnCopyOfThePayload) {
   EXPECT_EQ(sent.value, 5);
 }
 
+// The publisher fires an object of its own, and a handler changes where it lives: by changing it
+// in place, or by growing the vector that holds it (which frees it: a use after free without the
+// bus's copy, reported under the address sanitizer). Every handler still reads what was fired.
+class Publisher : public engine::Behaviour {
+ public:
+  std::vector<Ping> pings;  // pings[0] is what gets fired
+  void OnPingChanges(const Ping& p) {
+    g_calls.push_back("changes&" + std::to_string(p.value));
+    pings[0].value = -1;
+  }
+  void OnPingGrows(const Ping& p) {
+    g_calls.push_back("grows&" + std::to_string(p.value));
+    pings.resize(pings.capacity() + 64);
+  }
+};
+
+TEST_F(SignalBusTest, EveryHandlerReadsThePayloadAsItWasFired) {
+  const struct {
+    const char* name;
+    HandlerInfo first;
+    Strings expected;
+  } cases[] = {
+      {"the publisher's object changed", HandlerInfo::Of<&Publisher::OnPingChanges>(), {"changes&5", "a&5", "b:5"}},
+      {"the publisher's object freed", HandlerInfo::Of<&Publisher::OnPingGrows>(), {"grows&5", "a&5", "b:5"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    g_calls.clear();
+    auto* publisher = world.Create("publisher")->AddComponent<Publisher>();
+    publisher->pings = {Ping{{}, 5}};
+    publisher->pings.shrink_to_fit();
+    SignalBus local;
+    local.Sub(SignalType::Of<Ping>(), publisher, k.first).Sub<&Listener::OnPingByRef>(a).Sub<&Listener::OnPing>(b);
+    local.Fire(publisher->pings[0]);
+    EXPECT_EQ(g_calls, k.expected);
+  }
+}
+
 TEST_F(SignalBusTest, DoubleSubscriptionIsCalledTwiceAndOneUnSubRemovesBoth) {
   bus.Sub<&Listener::OnPing>(a).Sub<&Listener::OnPing>(b).Sub<&Listener::OnPing>(a);
   bus.Fire(Ping{});
