@@ -67,6 +67,42 @@ TEST_F(ObjectModel, ConstructionScopeWakesInHierarchyOrderAfterFieldsAreSet) {
   EXPECT_EQ(calls, expected);
 }
 
+// A component that makes an object while it wakes, as a board makes its cells.
+class Maker : public Behaviour {
+ public:
+  bool viaTemplate = false;
+
+ protected:
+  void Awake() override {
+    Record("maker.Awake");
+    if (viaTemplate) {
+      ObjectTemplate t{"made", [](Scene& scene, Transform* parent) {
+                         GameObject* go = scene.CreateGameObject("made", parent);
+                         AddProbe(go, "made");
+                         return go;
+                       }};
+      Instantiate(t);
+    } else {
+      AddProbe(GameObject::Create("made"), "made");
+    }
+  }
+};
+
+TEST_F(ObjectModel, WhatAWakingStepMakesWakesBeforeTheRestOfTheScene) {
+  for (bool viaTemplate : {false, true}) {
+    SCOPED_TRACE(viaTemplate ? "Instantiate" : "Create and AddComponent");
+    world.engine().LoadEmptyScene("empty");
+    calls.clear();
+    world.engine().LoadSceneNow(SceneEntry{"s", [&](Scene& scene) {
+                                             scene.CreateGameObject("maker")->AddComponentWith<Maker>(
+                                                 [&](Maker& m) { m.viaTemplate = viaTemplate; });
+                                             AddProbe(scene.CreateGameObject("later"), "later");
+                                           }});
+    std::vector<std::string> expected = {"maker.Awake", "made.Awake", "made.OnEnable", "later.Awake", "later.OnEnable"};
+    EXPECT_EQ(calls, expected);
+  }
+}
+
 TEST_F(ObjectModel, StartRunsBeforeFirstUpdateAndUpdatesFollowExecutionOrder) {
   GameObject* go = world.Create("go");
   AddProbe(go, "late", 10);
