@@ -47,6 +47,11 @@ class Transform : public Component {
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
   void SetRotation(Quaternion q);
+  // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
+  // step makes it unit again instead of a square root and a divide. Anything further from unit
+  // length is normalised as by SetLocalRotation and SetRotation.
+  void SetLocalRotationNearUnit(Quaternion q);
+  void SetRotationNearUnit(Quaternion q);
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

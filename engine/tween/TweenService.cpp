@@ -174,7 +174,8 @@ Vector3 ShakeOffset(TweenRecord& r, float u) {
   if (u >= 1.0f) return Vector3::zero();
   int legs = static_cast<int>(r.shape.cycles) + 1;
   float f = std::max(0.0f, u) * static_cast<float>(legs);
-  int leg = std::min(legs - 1, static_cast<int>(std::floor(f)));
+  // f is not negative, so truncation is its floor (and needs no library call).
+  int leg = std::min(legs - 1, static_cast<int>(f));
   while (r.shape.leg < leg) NextShakeLeg(r);
   float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
   return Vector3::LerpUnclamped(r.shape.from, r.shape.to, local);
@@ -269,10 +270,32 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     case TweenKind::Position: t->SetPosition(LerpV3(r.from, r.to, e)); break;
     case TweenKind::LocalPosition: t->SetLocalPosition(LerpV3(r.from, r.to, e)); break;
-    case TweenKind::Rotation: t->SetRotation(SlerpQ(r, e)); break;
-    case TweenKind::LocalRotation: t->SetLocalRotation(SlerpQ(r, e)); break;
-    case TweenKind::EulerRotation: t->SetRotation(EulerRotation(LerpV3(r.from, r.to, e))); break;
-    case TweenKind::LocalEulerRotation: t->SetLocalRotation(EulerRotation(LerpV3(r.from, r.to, e))); break;
+    // In between, rotations made of unit ones are unit to rounding and a Newton step renormalises
+    // them; the ends are set as given, so a tween lands exactly where the transform would put it.
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      const bool local = r.kind == TweenKind::LocalRotation;
+      const Quaternion q = SlerpQ(r, e);
+      if (e == 0.0f || e == 1.0f) {
+        local ? t->SetLocalRotation(q) : t->SetRotation(q);
+      } else {
+        local ? t->SetLocalRotationNearUnit(q) : t->SetRotationNearUnit(q);
+      }
+      break;
+    }
+    case TweenKind::EulerRotation:
+    case TweenKind::LocalEulerRotation: {
+      const bool local = r.kind == TweenKind::LocalEulerRotation;
+      const Vector3 angles = LerpV3(r.from, r.to, e);
+      if (e == 0.0f || e == 1.0f) {
+        const Quaternion q = Quaternion::Euler(angles);
+        local ? t->SetLocalRotation(q) : t->SetRotation(q);
+      } else {
+        const Quaternion q = EulerRotation(angles);
+        local ? t->SetLocalRotationNearUnit(q) : t->SetRotationNearUnit(q);
+      }
+      break;
+    }
     case TweenKind::Scale: t->SetLocalScale(LerpV3(r.from, r.to, e)); break;
     case TweenKind::PunchPosition: {
       Vector3 p = AsVector3(r.from) + r.shape.strength * PunchWave(e, r.shape.cycles, r.shape.elasticity);
@@ -288,7 +311,7 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     }
     case TweenKind::ShakeRotation:
-      t->SetLocalRotation(AsQuaternion(r.from) * EulerRotation(ShakeOffset(r, e)));
+      t->SetLocalRotationNearUnit(AsQuaternion(r.from) * EulerRotation(ShakeOffset(r, e)));
       break;
     case TweenKind::Float:
       std::get<Access<float>>(x.access).set(LerpF(r.from.x, r.to.x, e));
