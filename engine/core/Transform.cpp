@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -66,30 +65,6 @@ void Transform::SetLocalPosition(Vector3 p) {
 void Transform::SetLocalRotation(Quaternion q) {
   _localRotation = q.normalized();
   MarkDirty();
-}
-
-namespace {
-// 1 / sqrt(n) is 1.5 - 0.5 n to within 3/8 (n - 1)^2, under 4e-9 here: below float rounding.
-bool RenormaliseNearUnit(Quaternion& q) {
-  const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-  if (!(std::fabs(n - 1.0f) < 1e-4f)) return false;
-  const float k = 1.5f - 0.5f * n;
-  q = {q.x * k, q.y * k, q.z * k, q.w * k};
-  return true;
-}
-}  // namespace
-
-void Transform::SetLocalRotationNearUnit(Quaternion q) {
-  _localRotation = RenormaliseNearUnit(q) ? q : q.normalized();
-  MarkDirty();
-}
-
-void Transform::SetRotationNearUnit(Quaternion q) {
-  if (_parent) {
-    SetRotation(q);
-    return;
-  }
-  SetLocalRotationNearUnit(q);
 }
 
 void Transform::SetLocalScale(Vector3 s) {

@@ -160,7 +160,7 @@ void StartShake(TweenRecord& r) {
   r.shape.to = DrawShakeOffset(r, 1);
 }
 
-void NextShakeLeg(TweenRecord& r) {
+__attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
   auto& s = r.shape;
   s.leg += 1;
   s.from = s.to;
@@ -169,8 +169,8 @@ void NextShakeLeg(TweenRecord& r) {
 }
 
 // Offset at play fraction u. Legs are only ever walked forwards: an ease that runs time back
-// holds the shake at its current leg's start.
-Vector3 ShakeOffset(TweenRecord& r, float u) {
+// holds the shake at its current leg's start. Inlined into the frame's walk (a new leg is not).
+inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
   if (u >= 1.0f) return Vector3::zero();
   int legs = static_cast<int>(r.shape.cycles) + 1;
   float f = std::max(0.0f, u) * static_cast<float>(legs);
