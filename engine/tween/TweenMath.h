@@ -35,8 +35,10 @@ MF_TWEEN_INLINE void SinCos(float x, float& s, float& c) {
   }
   if (a < 0.25f) {
     // Up to a quarter radian: series to x^9 and x^10 are off by under 3e-11 here.
-    const float sp = a + a * z0 * (-1.0f / 6.0f + z0 * (1.0f / 120.0f + z0 * (-1.0f / 5040.0f + z0 * (1.0f / 362880.0f))));
-    const float cp = 1.0f + z0 * (-0.5f + z0 * (1.0f / 24.0f + z0 * (-1.0f / 720.0f + z0 * (1.0f / 40320.0f - z0 * (1.0f / 3628800.0f)))));
+    const float s3 = -1.0f / 5040.0f + z0 * (1.0f / 362880.0f);
+    const float sp = a + a * z0 * (-1.0f / 6.0f + z0 * (1.0f / 120.0f + z0 * s3));
+    const float c4 = 1.0f / 40320.0f - z0 * (1.0f / 3628800.0f);
+    const float cp = 1.0f + z0 * (-0.5f + z0 * (1.0f / 24.0f + z0 * (-1.0f / 720.0f + z0 * c4)));
     s = x < 0.0f ? -sp : sp;
     c = cp;
     return;

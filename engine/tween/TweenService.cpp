@@ -84,7 +84,7 @@ Quaternion SlerpQ(const TweenRecord& r, float e) {
     wa = c - r.slerpCos * wb;
   }
   if (r.slerpFlip) wb = -wb;
-  // The transform normalises what it is given.
+  // Unit to rounding for a slerp; a normalised lerp's is renormalised by the transform.
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 Vector4 Add(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }

@@ -26,8 +26,8 @@
 // another's hook) waits in `_waitForInject` and follows, in order of arrival, before the
 // outermost wake step returns. Components woken by a service's OnInit wait for the complete
 // candidate list and are started before the first Instance() request returns, ahead of the
-// component whose wake made that request. A failing hook is logged with its stack trace; that component's
-// remaining hooks are skipped and the next component goes on.
+// component whose wake made that request. A failing hook is logged with its stack trace; that
+// component's remaining hooks are skipped and the next component goes on.
 
 #include <deque>
 #include <vector>
