@@ -47,7 +47,7 @@ SignalBus& SignalBus::Sub(SignalType type, engine::Object* obj, HandlerInfo info
   ActualPointerToMethod& entry = list.entries.emplace_back(obj, std::move(info));
   const std::shared_ptr<engine::LifeBlock>& life = entry.life();
   const bool callable = life && entry.info();
-  list.hot.push_back(Hot{callable ? life.get() : &g_neverCalled, entry.info().invoker(), entry.info().state()});
+  list.hot.push_back(Hot{callable ? life.get() : &g_neverCalled, entry.info().runner(), entry.info().key(), kNever});
   return *this;
 }
 
@@ -82,24 +82,18 @@ SignalBus& SignalBus::UnSub(SignalType type, const engine::Object* obj, const Ha
 void SignalBus::FireErased(SignalType type, const void* data) {
   List& list = ListFor(type);
   const uint64_t fire = ++_fires;
-  // Entries appended from here on are past `count`. A handler may grow `hot`, so its storage is
-  // looked up again for every entry; the list itself never moves.
+  // Entries appended from here on are past `count`. A handler may grow `hot`, so the runners index
+  // it afresh for every entry; the list itself never moves.
   const size_t count = list.hot.size();
   ++list.firing;
-  size_t i = 0;
+  size_t i = 0, failed = 0;
   while (i < count) {
     // Outside the loop: the loop stays a plain walk, and a failure resumes at the next entry.
     try {
-      for (; i < count; ++i) {
-        const Hot& h = list.hot[i];
-        if (h.removed < fire) continue;
-        engine::Object* subscriber = h.life->object;
-        if (!subscriber) continue;
-        h.invoke(h.state, *subscriber, data);
-      }
+      while (i < count) i = list.hot[i].run(list.hot, i, count, fire, data, failed);
     } catch (...) {
-      LogFailure(list, i);
-      ++i;
+      LogFailure(list, failed);
+      i = failed + 1;
     }
   }
   if (--list.firing == 0 && list.marked) Compact(list);

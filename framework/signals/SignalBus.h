@@ -17,9 +17,12 @@
 // list is compacted when its outermost Fire ends, so no Fire copies the list or allocates.
 //
 // Cost: a Fire is one indexed load for the list, then per entry one 32-byte record (the
-// subscriber's life block, the call and its state, the removal mark), a liveness load and one
-// indirect call; the rest of a subscription (its owning handles, the identity UnSub compares)
-// lives in a parallel array that only Sub, UnSub and a failing handler's log line touch.
+// subscriber's life block, the runner of its handler, the handler's identity, the removal mark)
+// and a liveness load. Consecutive entries of one method handler (components of one class,
+// started one after another) are called by one indirect call to that handler's runner, which
+// calls the method directly; a callable costs one indirect call of its own. The rest of a
+// subscription (its owning handles) lives in a parallel array that only Sub, UnSub and a failing
+// handler's log line touch.
 //
 // A subscriber is held weakly: once it is destroyed its entries are skipped (they stay until
 // unsubscribed or cleared). A failing handler is logged with its stack trace and the dispatch
@@ -93,14 +96,9 @@ class SignalBus final : public engine::Object {
  private:
   static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 
-  // What a Fire reads of one entry. A Fire numbered f calls the entries that were in the list
-  // when it began (the first `count`) and have removed >= f.
-  struct Hot {
-    engine::LifeBlock* life;  // never null: an entry that is never called has a dead block
-    HandlerInfo::Invoke invoke;
-    const void* state;
-    uint64_t removed = kNever;
-  };
+  // What a Fire reads of one entry (HandlerInfo.h). A Fire numbered f calls the entries that were
+  // in the list when it began (the first `count`) and have removed >= f.
+  using Hot = DispatchEntry;
   struct List {
     std::vector<Hot> hot;
     std::vector<ActualPointerToMethod> entries;  // parallel to hot: owns what it points at
