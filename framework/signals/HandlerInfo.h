@@ -177,7 +177,8 @@ HandlerInfo HandlerInfo::FromCallable(std::function<void(T)> fn) {
                size_t& failed) {
     const DispatchEntry& e = list[i];
     failed = i;
-    if (e.removed >= fire && e.life->object) (*static_cast<const std::function<void(T)>*>(e.key))(*static_cast<const T*>(payload));
+    const auto& fn = *static_cast<const std::function<void(T)>*>(e.key);
+    if (e.removed >= fire && e.life->object) fn(*static_cast<const T*>(payload));
     return i + 1;
   };
   h._key = state.get();

@@ -43,8 +43,10 @@ TEST(TweenMath, SinCosAndEulerAgreeWithTheLibrary) {
     const engine::tween_detail::Float4 lanes{x, -0.5f * x, 0.01f * x, 0.0f};
     engine::tween_detail::Float4 s4, c4;
     engine::tween_detail::SinCos(lanes, s4, c4);
-    for (int lane = 0; lane < 4; ++lane)
-      worst = std::max({worst, std::fabs(s4[lane] - std::sin(lanes[lane])), std::fabs(c4[lane] - std::cos(lanes[lane]))});
+    for (int lane = 0; lane < 4; ++lane) {
+      worst = std::max(worst, std::fabs(s4[lane] - std::sin(lanes[lane])));
+      worst = std::max(worst, std::fabs(c4[lane] - std::cos(lanes[lane])));
+    }
   }
   EXPECT_LT(worst, 3e-7f);
   for (float x : {4.0f, -7.5f, 100.0f}) {  // beyond a half turn: the library's own
