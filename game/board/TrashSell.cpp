@@ -8,6 +8,7 @@
 #include "framework/monetization/MoneySystem.h"
 #include "game/board/MovingObject.h"
 #include "game/board/Table.h"
+#include "game/board/Tutorial.h"
 
 namespace game {
 
@@ -29,6 +30,9 @@ void TrashSell::Update() {
     // Only a piece that is on the board: one already sold, or flying into a merge, has no cell
     // and would be paid for twice.
     if (!piece || !piece->lastCell()) return;
+    // While the throw hint is up the tutorial's only piece is the one to throw, and buying is
+    // refused: sold, it would leave a board that can never arm a soldier.
+    if (Tutorial::ThrowGun) return;
     engine::Tweens::PunchScale(transform(), engine::Vector3::one() * 0.05f, 0.1f, 10, 1.0f);
     piece->UpdateCell(nullptr);
     MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} + kRefund);
