@@ -183,7 +183,19 @@ engine::Routine Tutorial::Animation2() {
       break;
     }
   }
-  co_await DragCycle(from, to);
+  // The drag cycle. (Written out in each hint: stopping a routine does not stop one it awaits.)
+  for (;;) {
+    DragDown(from);
+    co_await engine::WaitSeconds{0.5f};
+    DragLift();
+    co_await engine::WaitSeconds{0.2f};
+    DragMove(to);
+    co_await engine::WaitSeconds{0.5f};
+    DragRelease();
+    co_await engine::WaitSeconds{0.5f};
+    DragFade();
+    co_await engine::WaitSeconds{0.2f};
+  }
 }
 
 engine::Routine Tutorial::Animation3(Vector3 startPos, Vector3 targetPos) {
@@ -197,30 +209,45 @@ engine::Routine Tutorial::Animation3(Vector3 startPos, Vector3 targetPos) {
   if (hand) hand->SetPosition(from);
   co_await engine::WaitSeconds{0.2f};
   SetAlpha(HandImage(), 1.0f);
-  co_await DragCycle(from, to);
-}
-
-engine::Routine Tutorial::DragCycle(Vector3 from, Vector3 to) {
+  // The drag cycle. (Written out in each hint: stopping a routine does not stop one it awaits.)
   for (;;) {
-    // Touch down on the piece.
-    if (hand1) hand1->gameObject()->SetActive(true);
-    if (ui::Image* h1 = Hand1Image()) animation = ui::UITweens::Fade(h1, 1.0f, 0.2f);
-    if (hand) hand->SetPosition(from);
+    DragDown(from);
     co_await engine::WaitSeconds{0.5f};
-    SetAlpha(HandImage(), 1.0f);
-    if (hand1) hand1->gameObject()->SetActive(false);
+    DragLift();
     co_await engine::WaitSeconds{0.2f};
-    // Drag it over.
-    std::erase_if(_handTweens, [](const engine::Tween& t) { return !t.IsActive(); });
-    if (hand) _handTweens.push_back(engine::Tweens::Move(hand.get(), to, 0.5f).SetEase(engine::Ease::OutSine));
+    DragMove(to);
     co_await engine::WaitSeconds{0.5f};
-    // Let go: the mark stays a moment where the finger lifted.
-    if (hand1) hand1->gameObject()->SetActive(true);
-    SetAlpha(HandImage(), 0.0f);
+    DragRelease();
     co_await engine::WaitSeconds{0.5f};
-    if (ui::Image* h1 = Hand1Image()) animation = ui::UITweens::Fade(h1, 0.0f, 0.2f);
+    DragFade();
     co_await engine::WaitSeconds{0.2f};
   }
+}
+
+void Tutorial::DragDown(Vector3 from) {
+  if (hand1) hand1->gameObject()->SetActive(true);
+  if (ui::Image* h1 = Hand1Image()) animation = ui::UITweens::Fade(h1, 1.0f, 0.2f);
+  if (hand) hand->SetPosition(from);
+}
+
+void Tutorial::DragLift() {
+  SetAlpha(HandImage(), 1.0f);
+  if (hand1) hand1->gameObject()->SetActive(false);
+}
+
+void Tutorial::DragMove(Vector3 to) {
+  std::erase_if(_handTweens, [](const engine::Tween& t) { return !t.IsActive(); });
+  if (hand) _handTweens.push_back(engine::Tweens::Move(hand.get(), to, 0.5f).SetEase(engine::Ease::OutSine));
+}
+
+void Tutorial::DragRelease() {
+  // The mark stays a moment where the finger lifted.
+  if (hand1) hand1->gameObject()->SetActive(true);
+  SetAlpha(HandImage(), 0.0f);
+}
+
+void Tutorial::DragFade() {
+  if (ui::Image* h1 = Hand1Image()) animation = ui::UITweens::Fade(h1, 0.0f, 0.2f);
 }
 
 }  // namespace game

@@ -95,7 +95,13 @@ class Tutorial : public engine::Behaviour {
   engine::Routine Animation1();
   engine::Routine Animation2();
   engine::Routine Animation3(engine::Vector3 startPos, engine::Vector3 targetPos);
-  engine::Routine DragCycle(engine::Vector3 from, engine::Vector3 to);
+  // The steps of a drag hint's cycle: touch down at the piece, lift the mark, drag, let go,
+  // fade the mark.
+  void DragDown(engine::Vector3 from);
+  void DragLift();
+  void DragMove(engine::Vector3 to);
+  void DragRelease();
+  void DragFade();
 
   // Stops every running hint and a pending delayed hide, so a new hint starts alone.
   void StopHints();
