@@ -103,6 +103,7 @@ void Tutorial::ActivateTutorial2(Vector3 startPos) {
   if (!gameObject()->activeInHierarchy()) return;
   StopHints();
   Begin("throw");
+  _from = _to = startPos;
   if (hand) hand->gameObject()->SetActive(true);
   if (hand1) hand1->gameObject()->SetActive(true);
   if (hand) hand->SetPivot({0.42f, 1.0f});
@@ -115,6 +116,8 @@ void Tutorial::ActivateTutorial3(Vector3 startPos, Vector3 endPos) {
   if (!gameObject()->activeInHierarchy()) return;
   StopHints();
   Begin("merge");
+  _from = startPos;
+  _to = endPos;
   Merge = true;
   Coroutine = StartRoutine(Animation3(startPos, endPos));
 }
@@ -179,7 +182,10 @@ engine::Routine Tutorial::Animation2() {
     for (const engine::Ref<Soldier>& s : spawner->Soldiers()) {
       Soldier* first = s.get();
       HealthController* health = first ? first->health.get() : nullptr;
-      if (engine::Transform* shot = health ? health->ShotPosition() : nullptr) to = ScreenPoint(shot->position());
+      if (engine::Transform* shot = health ? health->ShotPosition() : nullptr) {
+        _to = shot->position();
+        to = ScreenPoint(_to);
+      }
       break;
     }
   }

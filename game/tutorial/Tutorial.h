@@ -65,7 +65,7 @@ class Tutorial : public engine::Behaviour {
   // rotation.
   std::vector<engine::Ref<engine::ui::RectTransform>> positions;
   engine::Ref<engine::ui::RectTransform> hand;   // the pointing hand
-  engine::Ref<engine::ui::RectTransform> hand1;  // the touch mark under the finger
+  engine::Ref<engine::ui::RectTransform> hand1;  // the pressing hand, shown while the finger is down
   // Where the tap hint points (the buy button); none leaves the hand where it was placed.
   engine::Ref<engine::ui::RectTransform> tapTarget;
   engine::RoutineHandle Coroutine;  // the running merge hint
@@ -79,6 +79,10 @@ class Tutorial : public engine::Behaviour {
     double endedAt = -1.0;
   };
   const std::vector<Step>& Steps() const { return _steps; }
+  // The world positions the running drag hint drags between (a throw hint's end is the first
+  // defender's), for the bot.
+  engine::Vector3 HintFrom() const { return _from; }
+  engine::Vector3 HintTo() const { return _to; }
   // The hint on screen now: "tap", "throw", "merge" or "" (none).
   std::string Showing() const;
 
@@ -111,6 +115,7 @@ class Tutorial : public engine::Behaviour {
   engine::ui::Image* HandImage() const;
   engine::ui::Image* Hand1Image() const;
 
+  engine::Vector3 _from, _to;
   engine::RoutineHandle _animation1;
   engine::RoutineHandle _animation2;
   engine::Tween _delayedHide;

@@ -53,13 +53,15 @@ void TutorialFeature::Build(LevelBuild& build, const LevelDef&) const {
   hand->SetRaycastTarget(false);
   hand->SetPreserveAspect(true);
   hand->rectTransform()->SetPivot({0.42f, 1.0f});
-  // The touch mark sits under the fingertip and moves with the hand.
-  ui::Image* mark = ui::UIFactory::CreateImage("Touch", hand->transform(), {}, {90, 90}, {1, 1, 1, 0.85f},
-                                               ui::Sprites::Get(ui::Sprites::kCircle));
-  mark->SetRaycastTarget(false);
-  mark->rectTransform()->SetAnchors({0.42f, 1.0f}, {0.42f, 1.0f});
-  mark->rectTransform()->SetAnchoredPosition({0, 0});
-  mark->transform()->SetAsFirstSibling();
+  // The pressing hand: a second, smaller hand image whose fingertip is the moving hand's, shown
+  // while the finger is down (tapping, and at the start and end of a drag).
+  ui::Image* pressing = ui::UIFactory::CreateImage("Pressing", hand->transform(), {}, {150, 150}, Color::white(),
+                                                   ui::Sprites::Get(GameIcons::PointingHand));
+  pressing->SetRaycastTarget(false);
+  pressing->SetPreserveAspect(true);
+  pressing->rectTransform()->SetAnchors({0.42f, 1.0f}, {0.42f, 1.0f});
+  pressing->rectTransform()->SetPivot({0.42f, 1.0f});
+  pressing->rectTransform()->SetAnchoredPosition({0, 0});
 
   // The tap hint points at the first buy button, where it rests once the screen has slid in.
   std::vector<SpawnButton*> buttons = build.scene.FindObjectsOfType<SpawnButton>(true);
@@ -70,7 +72,7 @@ void TutorialFeature::Build(LevelBuild& build, const LevelDef&) const {
     t.positions = {engine::Ref<ui::RectTransform>(lifted), engine::Ref<ui::RectTransform>(pressed),
                    engine::Ref<ui::RectTransform>(dragging)};
     t.hand.Reset(hand->rectTransform());
-    t.hand1.Reset(mark->rectTransform());
+    t.hand1.Reset(pressing->rectTransform());
     if (target) t.tapTarget.Reset(static_cast<ui::RectTransform*>(target->transform()));
   });
 }
