@@ -422,6 +422,7 @@ void AutoPlayer::ObserveFight() {
 bool AutoPlayer::Decide(Table& table) {
   // A tutorial hint on screen: make the move it shows.
   const TutorialPilot::Move hinted = _tutorial.Next(table);
+  if (hinted.kind == TutorialPilot::Move::Kind::Wait) return false;
   if (hinted.kind == TutorialPilot::Move::Kind::Tap) {
     Tap(hinted.from, hinted.price);
     return true;

@@ -82,6 +82,10 @@ TutorialPilot::Move TutorialPilot::Next(Table& table) const {
   if (!tutorial) return {};
   const std::string hint = tutorial->Showing();
   Move m;
+  if (!hint.empty() && engine::Time::timeAsDouble() - tutorial->Steps().back().startedAt < kShotAfter + 0.1) {
+    m.kind = Move::Kind::Wait;
+    return m;
+  }
   if (hint == "tap") {
     engine::ui::RectTransform* target = tutorial->tapTarget.get();
     SpawnButton* button = target ? target->GetComponent<SpawnButton>() : nullptr;

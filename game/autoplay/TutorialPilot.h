@@ -23,7 +23,7 @@ struct TutorialStepPlayed {
 class TutorialPilot {
  public:
   struct Move {
-    enum class Kind { None, Tap, Drag } kind = Kind::None;
+    enum class Kind { None, Wait, Tap, Drag } kind = Kind::None;  // Wait: no move at all
     engine::Vector2 from, to;  // a tap is at `from`
     int price = -1;            // a tap's price
   };
@@ -31,7 +31,8 @@ class TutorialPilot {
   void OnSceneLoaded(const std::vector<TutorialStepPlayed>& report);
   // Every frame of a level: the scene's hints into `report`, and the screenshots.
   void Observe(std::vector<TutorialStepPlayed>& report);
-  // The move the hint on screen asks for, or none.
+  // The move the hint on screen asks for, or none. A hint is watched for a moment first, as a
+  // player would, and so that its screenshot shows it.
   Move Next(Table& table) const;
   // The merge hint is up: a throw would be refused, so the bot makes none.
   static bool ThrowsRefused();

@@ -103,6 +103,7 @@ void Tutorial::ActivateTutorial2(Vector3 startPos) {
   if (!gameObject()->activeInHierarchy()) return;
   StopHints();
   Begin("throw");
+  FadeBack(0.0f);
   _from = _to = startPos;
   if (hand) hand->gameObject()->SetActive(true);
   if (hand1) hand1->gameObject()->SetActive(true);
@@ -116,6 +117,7 @@ void Tutorial::ActivateTutorial3(Vector3 startPos, Vector3 endPos) {
   if (!gameObject()->activeInHierarchy()) return;
   StopHints();
   Begin("merge");
+  FadeBack(0.0f);
   _from = startPos;
   _to = endPos;
   Merge = true;
@@ -132,7 +134,7 @@ void Tutorial::OnHideTutorial() {
                      [self] {
                        Tutorial* t = self.get();
                        if (!t) return;
-                       if (ui::Image* dimmer = t->back.get()) ui::UITweens::Fade(dimmer, 0.0f, 0.2f);
+                       t->FadeBack(0.0f);
                        t->SetAlpha(t->HandImage(), 0.0f);
                        t->SetAlpha(t->Hand1Image(), 0.0f);
                      },
@@ -140,8 +142,15 @@ void Tutorial::OnHideTutorial() {
                      .SetUpdate(true);
 }
 
+void Tutorial::FadeBack(float alpha) {
+  ui::Image* dimmer = back.get();
+  if (!dimmer) return;
+  engine::Tweens::Kill(dimmer);
+  if (dimmer->color().a != alpha) ui::UITweens::Fade(dimmer, alpha, 0.2f);
+}
+
 engine::Routine Tutorial::Animation1() {
-  if (ui::Image* dimmer = back.get()) ui::UITweens::Fade(dimmer, 0.5f, 0.2f);
+  FadeBack(0.5f);
   co_await engine::WaitSeconds{0.2f};
   SetAlpha(HandImage(), 0.0f);
   SetAlpha(Hand1Image(), 0.0f);

@@ -112,6 +112,9 @@ class Tutorial : public engine::Behaviour {
   void Begin(const char* hint);
   void EndStep();
   void SetAlpha(engine::ui::Image* image, float alpha);
+  // Fades the dimmer to `alpha` in 0.2 s, replacing a fade under way. A new hint replaces the
+  // hide it cancelled: only the tap hint dims the screen.
+  void FadeBack(float alpha);
   engine::ui::Image* HandImage() const;
   engine::ui::Image* Hand1Image() const;
 

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -27,6 +28,7 @@
 #include "game/combat/Defender.h"
 #include "game/combat/DefenderSpawner.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/EnemySpawner.h"
 #include "game/combat/HealthController.h"
 #include "game/combat/items/Item.h"
 #include "game/scenes/Game.h"
@@ -317,4 +319,25 @@ TEST_F(TutorialData, ALevelThatCouldNotPlayTheTutorialIsRefusedAtLoad) {
     Patch("levels/level1.json", c.from, c.to);
     EXPECT_NE(Faults().find(c.expected), std::string::npos) << c.from << "\n" << Faults();
   }
+}
+
+TEST_F(TutorialLevel, TheFirstWaveIsBeatenWithTheTutorialsOnePistolAndTheMergeIsAffordable) {
+  Load();
+  // The tutorial's purchases from the level's starting money: the first piece and two equal ones.
+  EXPECT_GE(MoneySystem::PlayerMoney(), Button(0)->price * 3);
+  Buy(0);
+  world.Drag(Screen(CellAt(Occupied()[0])), ScreenOfDefender(0), 6);
+  world.StepSeconds(0.5);
+  ASSERT_FALSE(Tutorial::SecondTutor);
+  auto* enemies = world.scene().FindObjectOfType<game::EnemySpawner>();
+  ASSERT_NE(enemies, nullptr);
+  // No more input: the one armed defender beats the first wave alone, and the second wave takes
+  // a while to break through, time to learn the merge.
+  const size_t defendersAtStart = defenders->Soldiers().size();
+  const double thrownAt = engine::Time::timeAsDouble();
+  while (enemies->WavesBeaten() < 1 && engine::Time::timeAsDouble() - thrownAt < 60.0) world.StepSeconds(0.5);
+  EXPECT_EQ(enemies->WavesBeaten(), 1);
+  EXPECT_EQ(defenders->Soldiers().size(), defendersAtStart) << "a defender fell in the first wave";
+  world.StepSeconds(thrownAt + 30.0 - engine::Time::timeAsDouble());
+  EXPECT_EQ(defenders->Soldiers().size(), defendersAtStart) << "a defender fell within 30 s of the first throw";
 }
