@@ -14,7 +14,6 @@
 #include "game/board/HandFollower.h"
 #include "game/board/ItemThrower.h"
 #include "game/board/Table.h"
-#include "game/board/Tutorial.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/ui/GameIcons.h"
@@ -138,10 +137,6 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   });
 }
 
-void BoardFeature::ResetProcessState() const {
-  Table::busy = false;
-  // The tutorial's flags and hints live with the board until the tutorial is a feature of its own.
-  Tutorial::ResetProcessState();
-}
+void BoardFeature::ResetProcessState() const { Table::busy = false; }
 
 }  // namespace game

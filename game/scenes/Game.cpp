@@ -10,6 +10,7 @@
 #include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/tutorial/feature/TutorialFeature.h"
 #include "game/screens/ScreensFeature.h"
 #include "game/ui/settings/SettingsFeature.h"
 
@@ -49,7 +50,8 @@ Game::FeatureList Game::Features() {
   static const CombatFeature combat;
   static const SettingsFeature settings;
   static const ScreensFeature screens;  // after every feature that puts an element on the game screen
-  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens};
+  static const TutorialFeature tutorial;  // last: its overlay is drawn over every screen
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens, &tutorial};
   return list;
 }
 
