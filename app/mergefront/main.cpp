@@ -18,6 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Process.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
@@ -35,7 +36,7 @@ bool HasDisplay() {
 // The portrait size of the window and of headless screenshots, in pixels.
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-// Headless screenshots are drawn multisampled: edges as smooth as a window's.
+// Headless screenshots at high quality are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
 
 bool Finished(const engine::LaunchOptions& o) {
@@ -73,9 +74,16 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
+  std::string qualityName = "auto";
+  cli.add_option("--quality", qualityName,
+                 "Rendering quality: low (no multisampling, one-tap shadows) or high; by default low on a CPU "
+                 "renderer, high on a GPU")
+      ->check(CLI::IsMember({"auto", "low", "high"}));
   CLI11_PARSE(cli, argc, argv);
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+  const engine::RenderQualityLevel quality =
+      engine::ParseRenderQualityLevel(qualityName).value_or(engine::RenderQualityLevel::Auto);
 
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
@@ -97,17 +105,25 @@ int main(int argc, char** argv) {
   bool drawOnDemand = false;
   if (!o.headless) {
     std::string why;
-    backend = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why);
-    if (!backend) {
+    auto window = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why, quality);
+    if (window) {
+      engine::Log::Info("Render quality: " + window->quality().Describe(window->device()));
+      backend = std::move(window);
+    } else {
       std::cout << "mergefront: no window could be opened (" << why << "); running headless\n";
       o.headless = true;
     }
   }
   if (o.headless && !o.screenshotDir.empty()) {
     std::string why;
-    backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
+    auto offscreen = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why, quality);
     drawOnDemand = true;
-    if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+    if (offscreen) {
+      engine::Log::Info("Render quality: " + offscreen->quality().Describe(offscreen->device()));
+      backend = std::move(offscreen);
+    } else {
+      std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+    }
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
     // A headless run always ends: ten seconds of game time unless told otherwise.

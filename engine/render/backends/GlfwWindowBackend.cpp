@@ -27,29 +27,24 @@ void OnGlfwError(int code, const char* description) {
 }  // namespace
 
 std::unique_ptr<GlfwWindowBackend> GlfwWindowBackend::Create(int width, int height, const std::string& title,
-                                                             std::string* error) {
+                                                             std::string* error, RenderQualityLevel quality) {
   std::unique_ptr<GlfwWindowBackend> b(new GlfwWindowBackend());
   std::string why;
-  if (!b->Init(width, height, title, &why)) {
+  if (!b->Init(width, height, title, quality, &why)) {
     if (error) *error = why;
     return nullptr;
   }
   return b;
 }
 
-bool GlfwWindowBackend::Init(int width, int height, const std::string& title, std::string* error) {
-  glfwSetErrorCallback(&OnGlfwError);
-  if (!glfwInit()) {
-    *error = "the window system could not be started: " + g_lastGlfwError;
-    return false;
-  }
-  _glfwInitialised = true;
+bool GlfwWindowBackend::OpenWindow(int width, int height, const std::string& title, int samples) {
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_SAMPLES, samples);
   // EGL first, the same path as the offscreen renderer; the native API where EGL fails.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
@@ -57,12 +52,44 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   }
-  if (!_window) {
+  if (!_window) return false;
+  glfwMakeContextCurrent(_window);
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  _device = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  return true;
+}
+
+bool GlfwWindowBackend::Init(int width, int height, const std::string& title, RenderQualityLevel quality,
+                             std::string* error) {
+  glfwSetErrorCallback(&OnGlfwError);
+  if (!glfwInit()) {
+    *error = "the window system could not be started: " + g_lastGlfwError;
+    return false;
+  }
+  _glfwInitialised = true;
+  constexpr int kHighSamples = 4;
+  // Only the context tells the renderer, and a window's samples are fixed when it is made: with
+  // Auto the first window has none, and is made again with them where the renderer is a GPU.
+  const int firstSamples = quality == RenderQualityLevel::High ? kHighSamples : 0;
+  if (!OpenWindow(width, height, title, firstSamples)) {
     *error = "no window with OpenGL ES 3 could be opened: " + g_lastGlfwError;
     return false;
   }
+  _quality = ResolveRenderQuality(quality, _device, kHighSamples);
+  if (_quality.samples != firstSamples) {
+    glfwDestroyWindow(_window);
+    _window = nullptr;
+    if (!OpenWindow(width, height, title, _quality.samples)) {
+      // Fewer pixels to shade is still a window: fall back to one without multisampling.
+      _quality.samples = 0;
+      if (!OpenWindow(width, height, title, 0)) {
+        *error = "no window with OpenGL ES 3 could be opened: " + g_lastGlfwError;
+        return false;
+      }
+    }
+  }
+  glfwShowWindow(_window);
   glfwSetWindowUserPointer(_window, this);
-  glfwMakeContextCurrent(_window);
   glfwSetCursorPosCallback(_window, &OnCursor);
   glfwSetMouseButtonCallback(_window, &OnButton);
   glfwSetKeyCallback(_window, &OnKey);
@@ -77,7 +104,7 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
   }
 
   _gl = std::make_unique<GlRenderer>();
-  if (!_gl->Init(error)) return false;
+  if (!_gl->Init(_quality.softShadows, error)) return false;
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);
   Screen::SetSize(fw, fh);

@@ -10,6 +10,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 
 struct GLFWwindow;
 
@@ -20,8 +21,10 @@ class GlRenderer;
 class GlfwWindowBackend final : public RenderBackend {
  public:
   // Null, with the reason in `error`, when no window with an OpenGL ES 3 context can be opened.
+  // High quality draws 4x multisampled with soft shadows; Auto picks Low on a CPU renderer.
   static std::unique_ptr<GlfwWindowBackend> Create(int width, int height, const std::string& title,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr,
+                                                   RenderQualityLevel quality = RenderQualityLevel::Auto);
   ~GlfwWindowBackend() override;
 
   const char* name() const override { return "window"; }
@@ -33,9 +36,15 @@ class GlfwWindowBackend final : public RenderBackend {
   void Present() override;
   void ReleaseMeshes(const std::vector<uint64_t>& ids) override;
 
+  // The GL renderer string and the quality chosen for it.
+  const std::string& device() const { return _device; }
+  const RenderQuality& quality() const { return _quality; }
+
  private:
   GlfwWindowBackend() = default;
-  bool Init(int width, int height, const std::string& title, std::string* error);
+  bool Init(int width, int height, const std::string& title, RenderQualityLevel quality, std::string* error);
+  // A hidden window with `samples` (0: none) and its context made current; false if none opens.
+  bool OpenWindow(int width, int height, const std::string& title, int samples);
   void Queue(InputEvent e) { _events.push_back(e); }
   // Lets go of everything held when the window loses focus: the release would never arrive.
   void ReleaseHeld();
@@ -55,6 +64,8 @@ class GlfwWindowBackend final : public RenderBackend {
   int _swapInterval = -1;
   std::chrono::steady_clock::time_point _deadline{};
   bool _glfwInitialised = false;
+  std::string _device;
+  RenderQuality _quality;
 };
 
 }  // namespace engine
