@@ -69,7 +69,7 @@ void BM_TweenUpdate(benchmark::State& state, Kind kind) {
   auto& service = world.engine.Get<engine::TweenService>();
   service.Update(kFrame, kFrame);  // first frame reads the start values
   for (auto _ : state) service.Update(kFrame, kFrame);
-  if (service.ActiveCount() != kTweens) state.SkipWithError("tweens ended during the run");
+  if (service.activeCount() != kTweens) state.SkipWithError("tweens ended during the run");
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 

@@ -33,7 +33,7 @@ void BM_UIRaycastAll200(benchmark::State& state) {
   mftest::TestWorld world;
   BuildScreen(world);
   world.Step();
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   PointerEventData e;
   std::vector<RaycastResult> hits;
   float x = 0;
@@ -54,7 +54,7 @@ void BM_UIRaycastAfterHierarchyChange200(benchmark::State& state) {
   mftest::TestWorld world;
   BuildScreen(world);
   world.Step();
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   PointerEventData e;
   e.position = {200, 480};
   std::vector<RaycastResult> hits;

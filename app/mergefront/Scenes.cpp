@@ -1,6 +1,7 @@
 #include "app/mergefront/Scenes.h"
 
-#include <vector>
+#include <optional>
+#include <string>
 
 #include "app/mergefront/DemoScene.h"
 #include "game/models/SoldierShowcase.h"
@@ -13,17 +14,27 @@
 namespace app {
 namespace {
 
-const std::vector<engine::SceneEntry>& Showcases() {
-  static const std::vector<engine::SceneEntry> scenes = {
-      {"demo", BuildDemoScene},
-      {"showcase", &game::BuildShowcase},
-      {"soldiers", &game::BuildSoldierShowcase},
-      {"cards", &game::BuildCardsShowcase},
-      {"samples", &game::BuildSamplesShowcase},
-      {"menu", &game::BuildMenuShowcase},
-  };
-  return scenes;
+// A showcase's builder; those that can play themselves are told whether to.
+using ShowcaseBuilder = void (*)(engine::Scene&, bool autoplay);
+
+struct Showcase {
+  const char* name;
+  ShowcaseBuilder build;
+};
+
+template <void (*Build)(engine::Scene&)>
+void IgnoringAutoplay(engine::Scene& scene, bool) {
+  Build(scene);
 }
+
+constexpr Showcase kShowcases[] = {
+    {"demo", &IgnoringAutoplay<BuildDemoScene>},
+    {"showcase", &IgnoringAutoplay<game::BuildShowcase>},
+    {"soldiers", &IgnoringAutoplay<game::BuildSoldierShowcase>},
+    {"cards", &game::BuildCardsShowcase},
+    {"samples", &game::BuildSamplesShowcase},
+    {"menu", &game::BuildMenuShowcase},
+};
 
 }  // namespace
 
@@ -31,15 +42,16 @@ void RegisterBuildList(std::shared_ptr<const game::GameData> data) {
   engine::SceneManager::SetBuildList(game::LevelScene::BuildList(std::move(data)));
 }
 
-const engine::SceneEntry* FindShowcase(std::string_view name) {
-  for (const auto& s : Showcases())
-    if (s.name == name) return &s;
-  return nullptr;
+std::optional<engine::SceneEntry> FindShowcase(std::string_view name, bool autoplay) {
+  for (const Showcase& s : kShowcases)
+    if (s.name == name)
+      return engine::SceneEntry{s.name, [build = s.build, autoplay](engine::Scene& scene) { build(scene, autoplay); }};
+  return std::nullopt;
 }
 
 std::string ShowcaseNames() {
   std::string names;
-  for (const auto& s : Showcases()) names += (names.empty() ? "" : ", ") + s.name;
+  for (const Showcase& s : kShowcases) names += (names.empty() ? "" : ", ") + std::string(s.name);
   return names;
 }
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "app/mergefront/LaunchOptions.h"
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
@@ -22,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
+#include "framework/analytics/AnalyticsService.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/scenes/Game.h"
 
@@ -39,7 +40,7 @@ constexpr int kHeight = 960;
 // Headless screenshots at high quality are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
 
-bool Finished(const engine::LaunchOptions& o) {
+bool Finished(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
   if (o.seconds >= 0 && engine::Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
   return false;
@@ -47,7 +48,7 @@ bool Finished(const engine::LaunchOptions& o) {
 
 // Whether the next frame will be the run's last, so its picture can be the last screenshot. On
 // the fixed clock the step is known (summed as the engine sums it); a window's is not.
-bool NextStepIsLast(const engine::LaunchOptions& o) {
+bool NextStepIsLast(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() + 1 >= o.frames) return true;
   if (o.seconds >= 0 && o.headless) {
     float step = static_cast<float>(1.0 / 60.0) * engine::Time::timeScale();
@@ -59,7 +60,7 @@ bool NextStepIsLast(const engine::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::LaunchOptions& o = engine::Launch();
+  app::LaunchOptions o;
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
@@ -74,16 +75,16 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
-  std::string qualityName = "auto";
-  cli.add_option("--quality", qualityName,
+  cli.add_option("--quality", o.quality,
                  "Rendering quality: low (no multisampling, one-tap shadows) or high; by default low on a CPU "
                  "renderer, high on a GPU")
       ->check(CLI::IsMember({"auto", "low", "high"}));
   CLI11_PARSE(cli, argc, argv);
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+  Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
   const engine::RenderQualityLevel quality =
-      engine::ParseRenderQualityLevel(qualityName).value_or(engine::RenderQualityLevel::Auto);
+      engine::ParseRenderQualityLevel(o.quality).value_or(engine::RenderQualityLevel::Auto);
 
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
@@ -131,8 +132,11 @@ int main(int argc, char** argv) {
   }
 
   engine::EngineOptions eo;
+  eo.applicationName = "mergefront";
   eo.fixedClock = o.headless;
   eo.seed = o.seed;
+  eo.headless = o.headless;
+  eo.screenshotDir = o.screenshotDir;
   engine::Engine engine(eo);
   // Ctrl-C or a kill ends the run as closing the window does: the preferences are written.
   engine::QuitOnSignals();
@@ -155,7 +159,7 @@ int main(int argc, char** argv) {
   }
 
   if (!o.scene.empty()) {
-    const engine::SceneEntry* entry = app::FindShowcase(o.scene);
+    std::optional<engine::SceneEntry> entry = app::FindShowcase(o.scene, o.autoplay);
     if (!entry) {
       std::cerr << "mergefront: no scene named '" << o.scene << "'; known: " << app::ShowcaseNames() << "\n";
       return 2;

@@ -1,6 +1,6 @@
 #pragma once
 // A clip: keyframed local rotations (and, where a pose needs them, local positions) of bones
-// named in a skeleton. Clips are plain data, made in code (the soldier's poses) or read from
+// named in a skeleton. Clips are plain data, made in code (a character's poses) or read from
 // files; an animator finds the bones by name in its own hierarchy when it binds.
 //
 // Between two keys the value is interpolated (slerp for rotations, lerp for positions), with an

@@ -2,10 +2,8 @@
 // The animation step (frame step 5): advances every enabled animator on an active object, in the
 // order they were enabled. Animators register themselves while enabled.
 
-#include <vector>
-
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
+#include "engine/core/LiveList.h"
 
 namespace engine {
 
@@ -20,8 +18,7 @@ class AnimationSystem final : public Subsystem {
   void OnAnimate() override;
 
  private:
-  std::vector<Ref<Animator>> _animators;
-  bool _stepping = false;
+  LiveList<Animator> _animators;
 };
 
 }  // namespace engine

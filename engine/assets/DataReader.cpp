@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/platform/Launch.h"
 #include "engine/platform/Paths.h"
 
 namespace engine {
@@ -66,7 +65,7 @@ std::string DataErrors::ToString() const {
 
 std::filesystem::path DataFolder::Root() {
   if (!g_root.empty()) return g_root;
-  return Launch().dataDir.empty() ? std::filesystem::path("data") : std::filesystem::path(Launch().dataDir);
+  return std::filesystem::path("data");
 }
 
 void DataFolder::SetRoot(std::filesystem::path root) { g_root = std::move(root); }

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -12,6 +11,7 @@ namespace {
 
 struct Registry {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+  std::map<std::string, AudioClips::Maker, std::less<>> makers;
   std::set<std::string, std::less<>> warned;
 };
 
@@ -25,9 +25,11 @@ Registry& TheRegistry() {
 std::shared_ptr<const AudioClip> AudioClips::Get(std::string_view name) {
   Registry& r = TheRegistry();
   if (auto it = r.clips.find(name); it != r.clips.end()) return it->second;
-  if (auto made = ClipSynth::Make(name)) {
-    r.clips.emplace(std::string(name), made);
-    return made;
+  if (auto maker = r.makers.find(name); maker != r.makers.end()) {
+    if (auto made = maker->second()) {
+      r.clips.emplace(std::string(name), made);
+      return made;
+    }
   }
   if (r.warned.emplace(name).second) Log::Warning("AudioClips: no clip named '" + std::string(name) + "'");
   return nullptr;
@@ -38,9 +40,9 @@ void AudioClips::Register(std::shared_ptr<const AudioClip> clip) {
   TheRegistry().clips[clip->name()] = std::move(clip);
 }
 
-const std::vector<std::string>& AudioClips::BuiltInNames() {
-  static const std::vector<std::string> names{"click", "coin", "merge", "whoosh", "shot", "rocket", "footsteps"};
-  return names;
+void AudioClips::RegisterMaker(std::string name, Maker make) {
+  MF_ASSERT(static_cast<bool>(make), "AudioClips::RegisterMaker needs a maker");
+  TheRegistry().makers[std::move(name)] = std::move(make);
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/platform/Launch.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -33,7 +33,7 @@ bool WantsDevice() {
     if (c == "null") return false;
     if (c == "openal") return true;
   }
-  if (Launch().headless) return false;
+  if (Engine::Exists() && Engine::Current().options().headless) return false;
   // Test binaries run under ctest with MF_TEST set: they never make a sound.
   if (std::getenv("MF_TEST")) return false;
   return true;

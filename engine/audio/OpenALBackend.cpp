@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 constexpr VoiceId kNoVoice = std::numeric_limits<VoiceId>::max();
-// Enough for a busy fight (shots, footsteps, merges) and far below OpenAL Soft's 256.
+// Enough for a busy scene and far below OpenAL Soft's 256.
 constexpr int kWantedSources = 32;
 
 const char* ErrorName(ALenum e) {

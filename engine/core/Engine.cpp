@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/Screen.h"
@@ -16,14 +17,15 @@ Engine* g_current = nullptr;
 constexpr double kFixedTolerance = 1e-7;
 }  // namespace
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   MF_ASSERT(!g_current, "only one Engine may exist at a time");
   g_current = this;
+  Paths::SetApplicationName(_options.applicationName);
   Time::State() = TimeState{};
   Input::Reset();
   Screen::SetSize(540, 960);
-  Random::InitState(options.seed);
-  if (options.fixedClock) {
+  Random::InitState(_options.seed);
+  if (_options.fixedClock) {
     _clock = std::make_unique<FixedClock>();
   } else {
     _clock = std::make_unique<RealClock>();

@@ -14,6 +14,7 @@
 //
 // Services (physics, tweens, rendering...) are Subsystems created on first use.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,10 +77,18 @@ class SceneManager {
   static void LoadScene(std::string_view name);
 };
 
+// What the program tells the engine when it makes it. The engine reads no other setting of the
+// program: a game's own flags stay in the game.
 struct EngineOptions {
+  // Names the profile folder ($XDG_CONFIG_HOME/<name>) unless the program sets one (Paths.h).
+  std::string applicationName = "engine";
   // The fixed clock steps exactly 1/60 s a frame; the real clock follows the wall clock.
   bool fixedClock = true;
   uint64_t seed = 0;
+  // No window and no sound device: a run for a machine.
+  bool headless = false;
+  // Where Screenshots::Capture writes; empty: captures are off.
+  std::filesystem::path screenshotDir;
 };
 
 class Engine {
@@ -91,6 +100,10 @@ class Engine {
 
   static Engine& Current();
   static bool Exists();
+
+  const EngineOptions& options() const { return _options; }
+  // The screenshot folder may change while running (tests); the rest is fixed at creation.
+  void SetScreenshotDir(std::filesystem::path dir) { _options.screenshotDir = std::move(dir); }
 
   // Replaces the active scene now with build-list entry `index`, with a scene outside the build
   // list (a showcase; build index -1), or with an empty scene.
@@ -128,6 +141,7 @@ class Engine {
   void UnloadScene();
   void EndOfFrame();
 
+  EngineOptions _options;
   std::unique_ptr<Clock> _clock;
   std::unique_ptr<Scene> _scene;
   RoutineScheduler _routines;

@@ -343,7 +343,7 @@ bool NavigationWorld::RequestMove(NavAgent& agent) {
 void NavigationWorld::Halt(NavAgent& agent) {
   if (agent._crowdIndex < 0) return;
   _impl->crowd->resetMoveTarget(agent._crowdIndex);
-  // At once, not by braking: a halted soldier stands where it is.
+  // At once, not by braking: a halted agent stands where it is.
   dtCrowdAgent* a = _impl->crowd->getEditableAgent(agent._crowdIndex);
   for (int i = 0; i < 3; ++i) a->vel[i] = a->dvel[i] = a->nvel[i] = 0.0f;
   a->desiredSpeed = 0.0f;

@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 std::filesystem::path g_profile;
+std::string g_application = "engine";
 
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
@@ -23,10 +24,18 @@ bool Fail(std::string* error, const std::string& what) {
 
 std::filesystem::path Paths::ProfileDir() {
   if (!g_profile.empty()) return g_profile;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "mergefront";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / g_application;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "mergefront";
-  return std::filesystem::current_path() / ".mergefront";
+    return std::filesystem::path(home) / ".config" / g_application;
+  return std::filesystem::current_path() / ("." + g_application);
+}
+
+void Paths::SetApplicationName(std::string name) {
+  // A plain folder name: anything else would place the profile elsewhere.
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    name = "engine";
+  g_application = std::move(name);
 }
 
 void Paths::SetProfileDir(std::filesystem::path dir) { g_profile = std::move(dir); }

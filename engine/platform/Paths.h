@@ -9,11 +9,13 @@ namespace engine {
 
 class Paths {
  public:
-  // The folder for preferences and saves: the --profile folder when one was given, else
-  // $XDG_CONFIG_HOME/mergefront, else ~/.config/mergefront. Not created here.
+  // The folder for preferences and saves: the one the program set, else
+  // $XDG_CONFIG_HOME/<application>, else ~/.config/<application>. Not created here.
   static std::filesystem::path ProfileDir();
   static void SetProfileDir(std::filesystem::path dir);
   static void ResetProfileDir();
+  // The application's folder name (EngineOptions::applicationName; the engine sets it).
+  static void SetApplicationName(std::string name);
 };
 
 // Replaces `path` with `bytes` so that a crash at any point leaves either the old file or the new

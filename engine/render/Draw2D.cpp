@@ -57,7 +57,7 @@ const Bitmap* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Sl
 
 uint64_t TextureStore::Version(TextureId id) { return id < Slots().size() ? Slots()[id].version : 0; }
 
-size_t TextureStore::Count() { return Slots().size(); }
+size_t TextureStore::count() { return Slots().size(); }
 
 void DrawList2D::Clear() {
   vertices.clear();

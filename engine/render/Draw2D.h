@@ -26,7 +26,7 @@ class TextureStore {
   static const Bitmap* Get(TextureId id);
   // Bumped by every Update, so backends know when to upload again.
   static uint64_t Version(TextureId id);
-  static size_t Count();
+  static size_t count();
 };
 
 struct Vertex2D {

@@ -1,5 +1,5 @@
 #pragma once
-// Bursts and streams of camera-facing billboards: muzzle flashes, merge sparkles, explosions.
+// Bursts and streams of camera-facing billboards: flashes, sparkles, explosions.
 // Simulated in the frame's animation step (headless too), drawn in the transparent queue.
 //
 // A system runs for `duration` seconds after Play (again and again when looping), emitting its

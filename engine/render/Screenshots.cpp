@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Draw2D.h"
@@ -13,9 +12,11 @@
 
 namespace engine {
 
-std::filesystem::path Screenshots::directory() { return Launch().screenshotDir; }
+std::filesystem::path Screenshots::directory() {
+  return Engine::Exists() ? Engine::Current().options().screenshotDir : std::filesystem::path();
+}
 
-bool Screenshots::enabled() { return !Launch().screenshotDir.empty(); }
+bool Screenshots::enabled() { return !directory().empty(); }
 
 bool Screenshots::Capture(std::string_view name) {
   if (!enabled() || !Engine::Exists()) return false;

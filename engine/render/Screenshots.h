@@ -1,7 +1,7 @@
 #pragma once
-// Screenshots of the moments that matter. With `--screenshot DIR`, Capture("name") writes
-// DIR/name.png from the frame drawn at the end of the current frame's render (through the
-// offscreen renderer when headless); without the flag it does nothing.
+// Screenshots of the moments that matter. With a folder in EngineOptions::screenshotDir,
+// Capture("name") writes <folder>/name.png from the frame drawn at the end of the current
+// frame's render (through the offscreen renderer when headless); without one it does nothing.
 
 #include <filesystem>
 #include <string>

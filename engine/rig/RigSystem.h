@@ -2,10 +2,8 @@
 // The rig step (frame step 6, after LateUpdate and the tweens): evaluates every enabled rig on
 // an active object, in the order they were enabled.
 
-#include <vector>
-
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
+#include "engine/core/LiveList.h"
 
 namespace engine {
 
@@ -20,8 +18,7 @@ class RigSystem final : public Subsystem {
   void OnRigStep() override;
 
  private:
-  std::vector<Ref<RigBuilder>> _rigs;
-  bool _stepping = false;
+  LiveList<RigBuilder> _rigs;
 };
 
 }  // namespace engine

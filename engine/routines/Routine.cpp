@@ -140,7 +140,7 @@ void RoutineScheduler::StopEverything() {
   if (_stepDepth == 0) std::erase_if(_routines, [](const auto& s) { return s->finished; });
 }
 
-size_t RoutineScheduler::Count() const {
+size_t RoutineScheduler::count() const {
   return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(), [](const auto& s) { return !s->finished; }));
 }
 

@@ -161,7 +161,7 @@ class RoutineScheduler {
   void StopEverything();
   // Resumes every routine whose wait is over; routines started meanwhile wait for the next frame.
   void Step(int64_t frame, float deltaTime, float unscaledDeltaTime);
-  size_t Count() const;
+  size_t count() const;
 
  private:
   void Resume(const std::shared_ptr<RoutineState>& s);

@@ -312,7 +312,7 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
     }
     case TweenKind::Text: {
       auto& a = std::get<TextAccess>(x.access);
-      int count = a.text.VisibleCount();
+      int count = a.text.visibleCount();
       // The small bias keeps 0.6 × 5 from flooring to 2.
       int n = e >= 1.0f ? count : std::clamp(static_cast<int>(std::floor(e * static_cast<float>(count) + 1e-4f)), 0, count);
       if (n != r.shown) {

@@ -48,7 +48,7 @@ class TweenService final : public Subsystem {
   // One frame: game-time tweens advance by deltaTime, real-time ones by unscaledDeltaTime.
   void Update(float deltaTime, float unscaledDeltaTime);
 
-  int ActiveCount() const { return _aliveCount; }
+  int activeCount() const { return _aliveCount; }
   // Kills (or completes) every tween whose target is `target`; returns how many.
   int KillTweensOf(const Object* target, bool complete = false);
   void KillAll(bool complete = false);

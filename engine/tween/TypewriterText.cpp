@@ -24,7 +24,7 @@ size_t TagLength(std::string_view text, size_t i) {
 }
 
 bool IsSpriteTag(std::string_view tag) {
-  // "<sprite=4>", "<sprite index=4>", "<sprite name=coin>"
+  // "<sprite=4>", "<sprite index=4>", "<sprite name=rounded>"
   constexpr std::string_view name = "sprite";
   if (tag.size() < name.size() + 2) return false;
   for (size_t k = 0; k < name.size(); ++k)
@@ -67,7 +67,7 @@ TypewriterText::TypewriterText(std::string text, bool richText) : _text(std::mov
 }
 
 size_t TypewriterText::PrefixLength(int visible) const {
-  int n = std::clamp(visible, 0, VisibleCount());
+  int n = std::clamp(visible, 0, visibleCount());
   return _ends[static_cast<size_t>(n)];
 }
 

@@ -18,7 +18,7 @@ class TypewriterText {
   TypewriterText(std::string text, bool richText);
 
   const std::string& text() const { return _text; }
-  int VisibleCount() const { return static_cast<int>(_ends.size()) - 1; }
+  int visibleCount() const { return static_cast<int>(_ends.size()) - 1; }
   // Byte length of the text shown with `visible` characters typed (clamped to 0..VisibleCount).
   size_t PrefixLength(int visible) const;
   std::string_view Prefix(int visible) const { return std::string_view(_text).substr(0, PrefixLength(visible)); }

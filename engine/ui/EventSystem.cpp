@@ -44,7 +44,7 @@ Camera* PointerEventData::enterEventCamera() const {
   return c ? c->EventCamera() : nullptr;
 }
 
-EventSystem* EventSystem::current() { return Engine::Exists() ? &Engine::Current().Get<EventSystem>() : nullptr; }
+EventSystem* EventSystem::Current() { return Engine::Exists() ? &Engine::Current().Get<EventSystem>() : nullptr; }
 
 void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& out) {
   out.clear();

@@ -28,7 +28,7 @@ class EventSystem : public Subsystem {
   int Order() const override { return -50; }
 
   // The running engine's event system (made on first use).
-  static EventSystem* current();
+  static EventSystem* Current();
 
   void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& out);
   std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);

@@ -1,6 +1,6 @@
 #pragma once
 // The rich-text markup of labels, parsed into characters and inline sprites:
-//   <sprite=N>, <sprite index=N>, <sprite name="coin">   an icon of the sprite set, one character
+//   <sprite=N>, <sprite index=N>, <sprite name="rounded">  an icon of the sprite set, one character
 //   <color=#RRGGBB>, <color=#RRGGBBAA>, <color=red>...   colours what follows, nests
 //   </color>                                              back to the colour before
 // Tag names are case-insensitive. Anything else between < and > (a malformed or unknown tag,

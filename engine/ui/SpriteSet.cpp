@@ -1,7 +1,5 @@
 #include "engine/ui/SpriteSet.h"
 
-#include <cmath>
-
 #include "engine/platform/Log.h"
 #include "engine/ui/IconPainter.h"
 
@@ -11,179 +9,51 @@ namespace {
 constexpr int kGutter = 2;  // transparent pixels around each cell, so filtering never bleeds
 constexpr int kStride = Sprites::kCell + 2 * kGutter;
 constexpr int kColumns = 4;
-
-using P = IconPainter;
-using V = Vector2;
-
-const Color kWhite = Color::white();
-const Color kInk{0.13f, 0.14f, 0.18f, 1.0f};
-
-void Ammunition(P& p) {
-  const Color brass{0.86f, 0.64f, 0.18f}, brassDark{0.62f, 0.42f, 0.10f}, copper{0.80f, 0.42f, 0.22f};
-  for (float x : {34.0f, 64.0f, 94.0f}) {
-    auto tip = P::Union(P::Circle({x, 74}, 11), P::Polygon({{x - 11, 74}, {x + 11, 74}, {x + 3, 104}, {x - 3, 104}}));
-    p.Outlined(P::Union(tip, P::Circle({x, 102}, 4)), copper, kInk, 3);
-    p.Outlined(P::Box({x, 46}, {12, 28}, 2), brass, kInk, 3);
-    p.Fill(P::Box({x, 22}, {12, 4}), brassDark);
-  }
-}
-
-void HitPoints(P& p) {
-  auto heart = P::Union(P::Union(P::Circle({44, 78}, 26), P::Circle({84, 78}, 26)),
-                        P::Polygon({{22, 64}, {106, 64}, {64, 16}}));
-  p.Outlined(heart, {0.90f, 0.18f, 0.24f}, kInk, 4);
-  p.Fill(P::Circle({40, 86}, 8), {1, 1, 1, 0.45f});
-}
-
-std::vector<V> ShieldOutline(float inset) {
-  std::vector<V> pts = {{24, 108}, {104, 108}, {104, 68}, {94, 42}, {64, 14}, {34, 42}, {24, 68}};
-  for (V& v : pts) v = V{64, 62} + (v - V{64, 62}) * (1.0f - inset);
-  return pts;
-}
-
-void Armor(P& p) {
-  p.Outlined(P::Polygon(ShieldOutline(0)), {0.48f, 0.56f, 0.66f}, kInk, 4);
-  p.Fill(P::Polygon(ShieldOutline(0.22f)), {0.66f, 0.74f, 0.84f});
-  p.Fill(P::Box({64, 60}, {4, 36}), {0.48f, 0.56f, 0.66f});
-}
-
-P::Sdf Star(V c, float outer, float inner, int points, float turn) {
-  std::vector<V> pts;
-  for (int i = 0; i < points * 2; ++i) {
-    float a = (turn + 90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * Mathf::Deg2Rad;
-    float r = i % 2 == 0 ? outer : inner;
-    pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-  }
-  return P::Polygon(std::move(pts));
-}
-
-void Damage(P& p) {
-  p.Outlined(Star({64, 64}, 58, 30, 8, 0), {0.95f, 0.45f, 0.12f}, kInk, 3);
-  p.Fill(Star({64, 64}, 36, 18, 8, 22.5f), {1.0f, 0.85f, 0.25f});
-}
-
-void Coin(P& p) {
-  p.Outlined(P::Circle({64, 64}, 54), {0.82f, 0.56f, 0.10f}, kInk, 3);
-  p.Fill(P::Circle({64, 66}, 46), {1.0f, 0.80f, 0.20f});
-  p.Fill(P::Ring({64, 66}, 34, 5), {0.86f, 0.60f, 0.12f});
-  p.Fill(Star({64, 66}, 20, 9, 5, 0), {0.86f, 0.60f, 0.12f});
-  p.Fill(P::Capsule({40, 88}, {50, 96}, 4), {1, 1, 1, 0.6f});
-}
-
-void PointingHand(P& p) {
-  auto finger = P::Capsule({58, 64}, {58, 112}, 10);
-  auto palm = P::Box({68, 42}, {28, 26}, 12);
-  auto thumb = P::Capsule({42, 50}, {26, 70}, 9);
-  auto hand = P::Union(P::Union(finger, palm), thumb);
-  p.Outlined(hand, kWhite, kInk, 5);
-  for (float y : {54.0f, 40.0f})  // the folded fingers
-    p.Fill(P::Capsule({72, y}, {92, y}, 1.5f), kInk);
-}
-
-void Gear(P& p) {
-  P::Sdf gear = P::Circle({64, 64}, 38);
-  for (int i = 0; i < 8; ++i) {
-    float a = 45.0f * static_cast<float>(i);
-    V c{64 + std::cos(a * Mathf::Deg2Rad) * 44, 64 + std::sin(a * Mathf::Deg2Rad) * 44};
-    gear = P::Union(gear, P::Box(c, {12, 10}, 3, a));
-  }
-  p.Fill(P::Subtract(gear, P::Circle({64, 64}, 17)), kWhite);
-}
-
-P::Sdf Speaker() {
-  return P::Union(P::Box({32, 64}, {12, 16}, 3), P::Polygon({{40, 48}, {70, 22}, {70, 106}, {40, 80}}));
-}
-
-void SoundOn(P& p) {
-  p.Fill(Speaker(), kWhite);
-  auto right = P::Polygon({{72, 64}, {128, 10}, {128, 118}});
-  p.Fill(P::Intersect(P::Ring({66, 64}, 22, 8), right), kWhite);
-  p.Fill(P::Intersect(P::Ring({66, 64}, 42, 8), right), kWhite);
-}
-
-void SoundOff(P& p) {
-  p.Fill(Speaker(), kWhite);
-  p.Fill(P::Union(P::Capsule({84, 46}, {114, 82}, 5), P::Capsule({84, 82}, {114, 46}, 5)), kWhite);
-}
-
-void Haptics(P& p) {
-  p.Fill(P::Subtract(P::Box({64, 64}, {22, 40}, 8), P::Box({64, 66}, {15, 30}, 3)), kWhite);
-  p.Fill(P::Circle({64, 31}, 3.5f), kWhite);
-  for (float side : {-1.0f, 1.0f}) {
-    float x1 = 64 + side * 34, x2 = 64 + side * 48;
-    p.Fill(P::Union(P::Union(P::Capsule({x1, 40}, {x2, 52}, 3.5f), P::Capsule({x2, 52}, {x1, 64}, 3.5f)),
-                    P::Union(P::Capsule({x1, 64}, {x2, 76}, 3.5f), P::Capsule({x2, 76}, {x1, 88}, 3.5f))),
-           kWhite);
-  }
-}
-
-void Bin(P& p) {
-  auto body = P::Polygon({{34, 88}, {94, 88}, {86, 14}, {42, 14}});
-  for (float x : {52.0f, 64.0f, 76.0f}) body = P::Subtract(body, P::Capsule({x, 28}, {x, 74}, 3.5f));
-  p.Fill(body, kWhite);
-  p.Fill(P::Box({64, 97}, {36, 5}, 2), kWhite);
-  p.Fill(P::Subtract(P::Box({64, 104}, {13, 8}, 3), P::Box({64, 102}, {7, 4})), kWhite);
-}
-
-void PrivacyShield(P& p) {
-  auto shield = P::Polygon(ShieldOutline(0));
-  auto check = P::Union(P::Capsule({44, 62}, {58, 46}, 7), P::Capsule({58, 46}, {86, 80}, 7));
-  p.Fill(P::Subtract(shield, check), kWhite);
-}
-
-void CircleIcon(P& p) { p.Fill(P::Circle({64, 64}, 63), kWhite); }
-void RoundedIcon(P& p) { p.Fill(P::Box({64, 64}, {64, 64}, 36), kWhite); }
-
-struct Entry {
-  const char* name;
-  void (*draw)(P&);
-  float border;
-};
-
-const Entry kEntries[Sprites::Count] = {
-    {"ammunition", Ammunition, 0}, {"hit_points", HitPoints, 0},  {"armor", Armor, 0},
-    {"damage", Damage, 0},         {"coin", Coin, 0},             {"pointing_hand", PointingHand, 0},
-    {"gear", Gear, 0},             {"sound_on", SoundOn, 0},      {"sound_off", SoundOff, 0},
-    {"haptics", Haptics, 0},       {"bin", Bin, 0},               {"privacy_shield", PrivacyShield, 0},
-    {"circle", CircleIcon, 0},     {"rounded", RoundedIcon, 40},
-};
+constexpr int kRows = (Sprites::kCapacity + kColumns - 1) / kColumns;
 
 struct Set {
-  std::vector<Sprite> sprites;
-  std::vector<std::string> names;
+  engine::Bitmap image;
+  std::vector<Sprite> sprites = std::vector<Sprite>(Sprites::kCapacity);
   TextureId texture = 0;
 };
 
-const Set& TheSet() {
-  static const Set set = [] {
+int CellX(int index) { return (index % kColumns) * kStride + kGutter; }
+int CellY(int index) { return (index / kColumns) * kStride + kGutter; }
+
+void Draw(Set& s, int index, std::string name, const Sprites::Paint& paint, float border) {
+  const int x0 = CellX(index), y0 = CellY(index);
+  for (int y = y0; y < y0 + Sprites::kCell; ++y)
+    for (int x = x0; x < x0 + Sprites::kCell; ++x) {
+      uint8_t* px = &s.image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.image.width) + static_cast<size_t>(x)) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = 0;
+    }
+  IconPainter painter(s.image, x0, y0, Sprites::kCell);
+  paint(painter);
+  const float w = static_cast<float>(s.image.width), h = static_cast<float>(s.image.height);
+  Sprite sp;
+  sp.texture = s.texture;
+  sp.uvMin = {static_cast<float>(x0) / w, static_cast<float>(y0) / h};
+  sp.uvMax = {static_cast<float>(x0 + Sprites::kCell) / w, static_cast<float>(y0 + Sprites::kCell) / h};
+  sp.size = {static_cast<float>(Sprites::kCell), static_cast<float>(Sprites::kCell)};
+  sp.border = {border, border, border, border};
+  sp.name = std::move(name);
+  s.sprites[static_cast<size_t>(index)] = std::move(sp);
+}
+
+Set& TheSet() {
+  static Set set = [] {
     Set s;
-    int rows = (Sprites::Count + kColumns - 1) / kColumns;
-    engine::Bitmap img;
-    img.width = kColumns * kStride;
-    img.height = rows * kStride;
-    img.rgba.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4, 0);
+    s.image.width = kColumns * kStride;
+    s.image.height = kRows * kStride;
     // White, fully transparent: filtering at icon edges then never darkens them.
-    for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
-    for (int i = 0; i < Sprites::Count; ++i) {
-      int x = (i % kColumns) * kStride + kGutter, y = (i / kColumns) * kStride + kGutter;
-      P painter(img, x, y, Sprites::kCell);
-      kEntries[i].draw(painter);
-    }
-    float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    s.texture = TextureStore::Create(std::move(img));
-    for (int i = 0; i < Sprites::Count; ++i) {
-      float x = static_cast<float>((i % kColumns) * kStride + kGutter), y = static_cast<float>((i / kColumns) * kStride + kGutter);
-      Sprite sp;
-      sp.texture = s.texture;
-      sp.uvMin = {x / w, y / h};
-      sp.uvMax = {(x + Sprites::kCell) / w, (y + Sprites::kCell) / h};
-      sp.size = {static_cast<float>(Sprites::kCell), static_cast<float>(Sprites::kCell)};
-      float b = kEntries[i].border;
-      sp.border = {b, b, b, b};
-      sp.name = kEntries[i].name;
-      s.sprites.push_back(sp);
-      s.names.emplace_back(kEntries[i].name);
-    }
+    s.image.rgba.assign(static_cast<size_t>(s.image.width) * static_cast<size_t>(s.image.height) * 4, 0);
+    for (size_t i = 0; i < s.image.rgba.size(); i += 4) s.image.rgba[i] = s.image.rgba[i + 1] = s.image.rgba[i + 2] = 255;
+    s.texture = TextureStore::Create(s.image);
+    using P = IconPainter;
+    Draw(s, Sprites::kCircle, "circle", [](P& p) { p.Fill(P::Circle({64, 64}, 63), Color::white()); }, 0.0f);
+    Draw(s, Sprites::kRounded, "rounded", [](P& p) { p.Fill(P::Box({64, 64}, {64, 64}, 36), Color::white()); }, 40.0f);
+    TextureStore::Update(s.texture, s.image);
     return s;
   }();
   return set;
@@ -191,17 +61,35 @@ const Set& TheSet() {
 
 }  // namespace
 
+bool Sprites::Register(int index, std::string name, const Paint& paint, float border) {
+  Set& s = TheSet();
+  auto refuse = [&](const std::string& why) {
+    Log::Error("Sprites: '" + name + "' at index " + std::to_string(index) + " refused: " + why);
+    return false;
+  };
+  if (index < 0 || index >= kCircle) return refuse("the cells for icons are 0 to " + std::to_string(kCircle - 1));
+  if (name.empty() || !paint) return refuse("an icon needs a name and a painter");
+  const int named = IndexOf(name);
+  if (named >= 0 && named != index) return refuse("the name is taken by index " + std::to_string(named));
+  const Sprite& there = s.sprites[static_cast<size_t>(index)];
+  if (there && there.name != name) return refuse("the cell holds '" + there.name + "'");
+  Draw(s, index, std::move(name), paint, border);
+  TextureStore::Update(s.texture, s.image);
+  return true;
+}
+
 const Sprite& Sprites::Get(int index) {
   static const Sprite empty;
   const Set& s = TheSet();
-  if (index < 0 || index >= static_cast<int>(s.sprites.size())) return empty;
+  if (index < 0 || index >= kCapacity) return empty;
   return s.sprites[static_cast<size_t>(index)];
 }
 
 int Sprites::IndexOf(std::string_view name) {
+  if (name.empty()) return -1;
   const Set& s = TheSet();
-  for (size_t i = 0; i < s.names.size(); ++i)
-    if (s.names[i] == name) return static_cast<int>(i);
+  for (size_t i = 0; i < s.sprites.size(); ++i)
+    if (s.sprites[i] && s.sprites[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -211,7 +99,6 @@ const Sprite& Sprites::Get(std::string_view name) {
   return Get(i);
 }
 
-const std::vector<std::string>& Sprites::Names() { return TheSet().names; }
 TextureId Sprites::texture() { return TheSet().texture; }
 
 }  // namespace engine::ui

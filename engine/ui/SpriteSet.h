@@ -1,11 +1,15 @@
 #pragma once
-// The sprite set: icons drawn in code at first use into one texture, shared by images and by
-// the <sprite=N> tags of rich-text labels. Fixed indices (labels' markup depends on them):
-//   0 ammunition  1 hit points  2 armor  3 damage  4 coin
-//   5 pointing hand  6 gear  7 sound on  8 sound off  9 haptics  10 bin  11 privacy shield
-//   12 circle  13 rounded (a rounded square with 40-pixel borders, for sliced panels)
-// Icons 0-4 are in colour (they sit in text); 5-13 are white, to be tinted by their image.
+// The sprite set: icons drawn in code into one texture, shared by images and by the <sprite=N>
+// tags of rich-text labels. A program registers its icons at fixed indices (labels' markup
+// depends on them), each drawn once, when it is registered. The engine's own shapes sit at the
+// top indices: "circle" (kCircle) and "rounded" (kRounded: a rounded square with 40-pixel borders,
+// for sliced panels), white, to be tinted by their image.
+//
+//   Sprites::Register(4, "dot", [](IconPainter& p) { p.Fill(IconPainter::Circle({64, 64}, 54), Color::red()); });
+//
+// Cells never move, so a sprite taken before a later registration stays right. Main thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,26 +18,32 @@
 
 namespace engine::ui {
 
+class IconPainter;
+
 class Sprites {
  public:
-  enum Index {
-    Ammunition = 0, HitPoints, Armor, Damage, Coin,
-    PointingHand, Gear, SoundOn, SoundOff, Haptics, Bin, PrivacyShield,
-    Circle, Rounded,
-    Count
-  };
+  using Paint = std::function<void(IconPainter&)>;
 
-  // The sprite at an index; the empty sprite (a flat colour) for one out of range.
+  // Cells of the set; the last two are the engine's shapes.
+  static constexpr int kCapacity = 24;
+  static constexpr int kCircle = kCapacity - 2;
+  static constexpr int kRounded = kCapacity - 1;
+  // Pixels of one icon cell (the painter's square).
+  static constexpr int kCell = 128;
+
+  // Draws an icon into cell `index` (0 .. kCircle - 1) under a name used by no other cell. A
+  // second registration of a name at its own index draws it anew; anything else is refused with
+  // an error and draws nothing.
+  static bool Register(int index, std::string name, const Paint& paint, float border = 0.0f);
+
+  // The sprite at an index; the empty sprite (a flat colour) for a free cell or one out of range.
   static const Sprite& Get(int index);
-  // By name ("coin", "gear", "sound_off"...); logs an error and gives the empty sprite for an
+  // By name ("rounded", or a registered name); logs an error and gives the empty sprite for an
   // unknown name.
   static const Sprite& Get(std::string_view name);
   // -1 for an unknown name.
   static int IndexOf(std::string_view name);
-  static const std::vector<std::string>& Names();
   static TextureId texture();
-  // Pixels of one icon cell.
-  static constexpr int kCell = 128;
 };
 
 }  // namespace engine::ui

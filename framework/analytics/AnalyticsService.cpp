@@ -4,7 +4,6 @@
 #include <random>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -28,11 +27,19 @@ const char* StatusName(ProgressionStatus s) {
   return "?";
 }
 
+std::string& PostAddressSetting() {
+  static std::string url;
+  return url;
+}
+
 }  // namespace
+
+void AnalyticsService::SetPostAddress(std::string url) { PostAddressSetting() = std::move(url); }
+const std::string& AnalyticsService::PostAddress() { return PostAddressSetting(); }
 
 AnalyticsService::AnalyticsService()
     : _sessionId(NewSessionId()), _profile(engine::Paths::ProfileDir()), _epoch(std::chrono::steady_clock::now()) {
-  const std::string& url = engine::Launch().analyticsUrl;
+  const std::string& url = PostAddress();
   if (!url.empty()) {
     std::string why;
     if (engine::Application::IsOpenableURL(url, &why))

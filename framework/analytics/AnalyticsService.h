@@ -5,8 +5,8 @@
 //   Progression()  progression events (start, complete, fail with a name) and design events;
 //                  it has no send of its own, so each event goes to its worker at once
 // Each writes its own file of JSON lines in the profile folder, under "analytics/"; with
-// `--analytics-url ADDRESS` (LaunchOptions::analyticsUrl, http or https) both also POST their
-// lines there. Every line carries the run's session id.
+// a post address set by the program before the service is made (`SetPostAddress`: the launch
+// flag `--analytics-url`, http or https), both also POST their lines there. Every line carries the run's session id.
 //
 //   Template::AnalyticsService::Current().Named().Add("level_start", {{"level_number", 1}});
 
@@ -29,6 +29,11 @@ class AnalyticsService : public engine::Subsystem {
 
   AnalyticsService();
   ~AnalyticsService() override;
+
+  // The address every service made from now on posts to (empty: none). A process setting: the
+  // program sets it from its command line before the engine runs.
+  static void SetPostAddress(std::string url);
+  static const std::string& PostAddress();
 
   // The running engine's service (made on first use); null without an engine.
   static AnalyticsService* Current();

@@ -54,7 +54,7 @@ engine::Routine StartMenu::Enabling() {
   co_await engine::WaitFrame{};
   std::string title = "LEVEL " + std::to_string(LevelNumber());
   if (engine::ui::RichTextLabel* t = text.get()) {
-    float seconds = static_cast<float>(engine::TypewriterText(title, true).VisibleCount()) * kSecondsPerCharacter;
+    float seconds = static_cast<float>(engine::TypewriterText(title, true).visibleCount()) * kSecondsPerCharacter;
     engine::ui::UITweens::Typewriter(t, title, seconds, true);
   }
 }

@@ -4,7 +4,7 @@
 namespace Template {
 
 bool UIConteroller::IsPointerOverUIObject() {
-  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
   return events && events->IsPointerOverGameObject();
 }
 

@@ -16,13 +16,14 @@
 #include "game/board/Tutorial.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 
 using engine::DataReader;
 using engine::Vector3;
 
-void BoardFeature::RegisterContent() const {}
+void BoardFeature::RegisterContent() const { GameSounds::Register("merge"); }
 
 void BoardFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   const ItemCatalog& items = data.parts.Get<ItemCatalog>();
@@ -62,7 +63,7 @@ void BoardFeature::ReadData(const DataReader& file, LevelDef& level, const GameD
   if (b.spacing >= step) board["spacing"].Fail("the gap must be smaller than the cell step " + std::to_string(step));
 }
 
-void BoardFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const BoardDef& def = level.parts.Get<BoardDef>();
   engine::GameObject* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane, "Ground");
   ground->transform()->SetPosition(def.position + Vector3{0.0f, -0.13f, 2.0f});
@@ -86,7 +87,7 @@ void BoardFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   plinth->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.45f, 0.32f, 0.22f, 1});
   plinth->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
 
-  engine::GameObject* board = scene.scene.CreateGameObject("Table");
+  engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
   auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
   board->AddComponent<ItemThrower>()->_layerMask = Table::kDefaultMask;

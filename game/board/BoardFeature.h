@@ -15,7 +15,7 @@ class BoardFeature : public Feature {
   void RegisterContent() const override;
   void ReadGameData(GameData& data, engine::DataErrors& errors) const override;
   void ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const override;
-  void Build(LevelBuild& scene, const LevelDef& level) const override;
+  void Build(LevelBuild& build, const LevelDef& level) const override;
   void ResetProcessState() const override;
 };
 

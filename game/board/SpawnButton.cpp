@@ -7,13 +7,14 @@
 #include "framework/monetization/MoneySystem.h"
 #include "game/board/Table.h"
 #include "game/board/Tutorial.h"
+#include "game/ui/GameIcons.h"
 #include "game/ui/SoundManager.h"
 
 namespace game {
 
 using Template::MoneySystem;
 
-std::string SpawnButton::PriceLabel(int price) { return std::to_string(price) + " <sprite=4>"; }
+std::string SpawnButton::PriceLabel(int price) { return std::to_string(price) + " " + GameIcons::CoinTag(); }
 
 bool SpawnButton::IsClicked() {
   const bool was = isClicked;

@@ -19,6 +19,8 @@
 #include "game/board/TrashSell.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
+#include "game/ui/GameIcons.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 namespace {
@@ -40,7 +42,7 @@ void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
     ui::Button* button = ui::UIFactory::CreateButton("Buy " + b.label, screen, {x, 0}, {width, 220}, {},
                                                      kButtonColours[i % 4]);
     auto* image = button->GetComponent<ui::Image>();
-    image->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
+    image->SetSprite(ui::Sprites::Get(ui::Sprites::kRounded));
     image->SetType(ui::Image::Type::Sliced);
     auto* rect = static_cast<ui::RectTransform*>(button->transform());
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
@@ -64,22 +66,22 @@ void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
 // Beside the board on the right.
 void BuildSellArea(ui::RectTransform* screen) {
   ui::Image* bin = ui::UIFactory::CreateImage("Sell", screen, {0, 0}, {230, 230}, {0.75f, 0.25f, 0.22f, 0.9f},
-                                              ui::Sprites::Get(ui::Sprites::Rounded));
+                                              ui::Sprites::Get(ui::Sprites::kRounded));
   bin->SetType(ui::Image::Type::Sliced);
   bin->rectTransform()->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
   bin->rectTransform()->SetAnchoredPosition({-160, 470});
   ui::Image* icon = ui::UIFactory::CreateImage("Bin", bin->transform(), {0, 20}, {130, 130}, Color::white(),
-                                               ui::Sprites::Get(ui::Sprites::Bin));
+                                               ui::Sprites::Get(GameIcons::Bin));
   icon->SetRaycastTarget(false);
   ui::RichTextLabel* refund = ui::UIFactory::CreateLabel("Refund", bin->transform(), {0, -75}, {220, 60},
-                                                         "+" + std::to_string(TrashSell::kRefund) + " <sprite=4>", 40.0f);
+                                                         "+" + std::to_string(TrashSell::kRefund) + " " + GameIcons::CoinTag(), 40.0f);
   refund->SetRaycastTarget(false);
   bin->gameObject()->AddComponent<TrashSell>();
 }
 
 }  // namespace
 
-void SupplyFeature::RegisterContent() const {}
+void SupplyFeature::RegisterContent() const { GameSounds::Register("coin"); }
 
 void SupplyFeature::ReadData(const DataReader& file, LevelDef& level, const GameData& data) const {
   SupplyDef& l = level.parts.Add<SupplyDef>();
@@ -136,14 +138,14 @@ void SupplyFeature::ReadData(const DataReader& file, LevelDef& level, const Game
   if (l.buttons.size() > 4) buttons.Fail("the game screen has room for four buttons at most");
 }
 
-void SupplyFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void SupplyFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const SupplyDef& def = level.parts.Get<SupplyDef>();
   // A purchase left waiting by an earlier scene belongs to no board of this one.
   SpawnButton::ResetPurchase();
   // The spawner sits on the board's object, where the table finds it.
-  if (Table* table = scene.scene.FindObjectOfType<Table>()) {
-    const PieceCatalog& catalog = scene.data.parts.Get<PieceCatalog>();
-    const ItemCatalog& items = scene.data.parts.Get<ItemCatalog>();
+  if (Table* table = build.scene.FindObjectOfType<Table>()) {
+    const PieceCatalog& catalog = build.data.parts.Get<PieceCatalog>();
+    const ItemCatalog& items = build.data.parts.Get<ItemCatalog>();
     table->gameObject()->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
       // The data check names only known pieces; an unknown one still keeps its index.
       for (const std::string& name : def.pieces) {
@@ -155,7 +157,7 @@ void SupplyFeature::Build(LevelBuild& scene, const LevelDef& level) const {
   } else {
     engine::Log::Error("SupplyFeature: the level has no board; bought pieces have nowhere to go");
   }
-  if (ui::RectTransform* screen = scene.gameScreen) {
+  if (ui::RectTransform* screen = build.gameScreen) {
     BuildButtons(screen, def);
     BuildSellArea(screen);
   }

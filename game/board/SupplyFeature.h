@@ -32,7 +32,7 @@ class SupplyFeature : public Feature {
   std::string_view Name() const override { return "supply"; }
   void RegisterContent() const override;
   void ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const override;
-  void Build(LevelBuild& scene, const LevelDef& level) const override;
+  void Build(LevelBuild& build, const LevelDef& level) const override;
   void ResetProcessState() const override;
 };
 

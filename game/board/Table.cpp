@@ -228,13 +228,12 @@ void Table::AnimateMovingObjects(MovingObject* upgradable, MovingObject* destroy
     Tutorial::ThirdTutor = false;
   });
 
-  t = engine::Tweens::DelayedCall(
-          d,
-          [self] {
-            if (Table* table = self.get()) table->inAnimation = false;
-          },
-          this)
-          .SetUpdate(true);
+  // On game time, as the pieces move, and made after their moves: the lock ends in the frame they
+  // complete, at any time scale. Real time would end it early below a scale of 1, and a piece
+  // dropped meanwhile into the emptied home cell would be overwritten by the merged one.
+  t = engine::Tweens::DelayedCall(d, [self] {
+    if (Table* table = self.get()) table->inAnimation = false;
+  }, this);
 }
 
 bool Table::RandomCellFree() const {
@@ -274,6 +273,9 @@ engine::Routine Table::SpawnItems(engine::Ref<Table> self) {
     if (!self) co_return;
     busy = false;
     co_await engine::WaitUntil{[] { return SpawnButton::IsClicked(); }};
+    // Busy from the purchase until its piece exists: a tap while the routine still looks for a
+    // cell, or waits for a merge, is refused and not charged.
+    busy = true;
     // A piece may have been moved into the chosen cell meanwhile, and a merge may be running:
     // the piece is created once the merge is over, in a cell that is still free, so no
     // purchase is charged without its piece.

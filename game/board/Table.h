@@ -16,6 +16,7 @@
 #include "engine/core/Layers.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/SingleMono.h"
+#include "game/items/ItemTemplates.h"
 
 namespace engine {
 class AudioSource;
@@ -37,8 +38,8 @@ class Table : public Template::Injected<Table, Template::SingleMono> {
  public:
   static void Declare(Template::Declarer<Table>& d);
 
-  // Layer 8 holds what the board's rays must not see (the pieces' items).
-  static constexpr engine::LayerMask kDefaultMask{~(1u << 8)};
+  // Every layer but the items' (the pieces' items must not take the board's rays).
+  static constexpr engine::LayerMask kDefaultMask{~ItemTemplates::kItemMask.value};
 
   // Scene data.
   bool isRectangle = false;

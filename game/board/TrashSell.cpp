@@ -17,7 +17,7 @@ void TrashSell::Declare(Template::Declarer<TrashSell>& d) { d.In<&TrashSell::tab
 
 void TrashSell::Update() {
   if (!engine::Input::GetMouseButtonUp(0)) return;
-  engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
   if (!events) return;
   for (const engine::ui::RaycastResult& hit : events->RaycastAll(engine::Input::pointerPosition())) {
     engine::GameObject* go = hit.gameObject.get();

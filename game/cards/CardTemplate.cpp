@@ -17,7 +17,7 @@ engine::ObjectTemplate CardTemplate() {
             using namespace engine;
             using namespace engine::ui;
             Image* face = UIFactory::CreateImage("Card", parent, {}, {170, 230}, Color(0.98f, 0.93f, 0.78f),
-                                                 Sprites::Get(Sprites::Rounded));
+                                                 Sprites::Get(Sprites::kRounded));
             face->SetType(Image::Type::Sliced);
             GameObject* go = face->gameObject();
             go->AddComponent<CanvasGroup>();

@@ -27,7 +27,7 @@ struct LevelDef;
 
 // A level scene being built. The first feature of the list (the stage) makes the places every
 // later feature builds into; a feature finds what an earlier one built through the scene
-// (scene.FindObjectOfType<Table>()).
+// (build.scene.FindObjectOfType<Table>()).
 struct LevelBuild {
   engine::Scene& scene;
   const GameData& data;
@@ -57,7 +57,7 @@ class Feature {
 
   // The feature's objects in a level scene, inside the scene's construction scope: nothing wakes
   // until every feature has built.
-  virtual void Build(LevelBuild& /*scene*/, const LevelDef& /*level*/) const {}
+  virtual void Build(LevelBuild& /*build*/, const LevelDef& /*level*/) const {}
 
   // Puts every process-wide static of the feature back as it was at process start (statics
   // survive scene loads; tests start each case from here).

@@ -17,9 +17,11 @@ struct ItemDef;
 
 class ItemTemplates {
  public:
-  // The layer of every item object: the board's rays leave it out (Table::kDefaultMask).
+  // The layer of every item object, named "Items" (the items feature registers the name): the
+  // board's rays leave it out (Table::kDefaultMask).
   static constexpr int kItemLayer = 8;
-  static constexpr engine::LayerMask kItemMask{1u << kItemLayer};
+  static constexpr const char* kItemLayerName = "Items";
+  static constexpr engine::LayerMask kItemMask = engine::LayerMask::Of(kItemLayer);
 
   // One item object, inactive, under `parent`.
   static engine::GameObject* BuildItem(const ItemDef& def, engine::Transform* parent);

@@ -4,6 +4,8 @@
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/items/ItemModels.h"
+#include "game/items/ItemTemplates.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 namespace {
@@ -53,7 +55,11 @@ const std::vector<std::string>& ItemClassNames() {
   return names;
 }
 
-void ItemsFeature::RegisterContent() const {}
+void ItemsFeature::RegisterContent() const {
+  engine::LayerMask::SetLayerName(ItemTemplates::kItemLayer, ItemTemplates::kItemLayerName);
+  // A weapon's shot.
+  GameSounds::Register("shot");
+}
 
 void ItemsFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   ItemCatalog& catalog = data.parts.Add<ItemCatalog>();

@@ -20,6 +20,7 @@
 #include "framework/ui/UIConteroller.h"
 #include "game/features/GameData.h"
 #include "game/scenes/PlainScreen.h"
+#include "game/ui/GameIcons.h"
 
 namespace game {
 namespace {
@@ -55,18 +56,20 @@ ui::RectTransform* BuildScreen(engine::Scene& scene, const StageDef& def) {
 
   // The money counter, top centre.
   ui::Image* counter = ui::UIFactory::CreateImage("Money", screen, {0, 0}, {420, 130}, kPanel,
-                                                  ui::Sprites::Get(ui::Sprites::Rounded));
+                                                  ui::Sprites::Get(ui::Sprites::kRounded));
   counter->SetType(ui::Image::Type::Sliced);
   counter->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   counter->rectTransform()->SetAnchoredPosition({0, -110});
   ui::RichTextLabel* money = ui::UIFactory::CreateLabel("Amount", counter->transform(), {}, {400, 120},
-                                                        "<sprite=4> 0", 64.0f);
+                                                        GameIcons::CoinTag() + " 0", 64.0f);
   money->SetRaycastTarget(false);
   money->gameObject()->AddComponent<Template::GameCurrnecy>();
   return screen;
 }
 
 }  // namespace
+
+void StageFeature::RegisterContent() const { GameIcons::Register(); }
 
 void StageFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   Template::StartLevelCurrency& money = data.parts.Add<Template::StartLevelCurrency>();
@@ -88,14 +91,14 @@ void StageFeature::ReadData(const engine::DataReader& file, LevelDef& level, con
     s.defaultState = static_cast<Template::EUIState>(file["defaultState"].Choice({"Start", "Game", "Lose", "Win"}));
 }
 
-void StageFeature::Build(LevelBuild& scene, const LevelDef& level) const {
+void StageFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const StageDef& def = level.parts.Get<StageDef>();
-  scene.system = scene.scene.CreateGameObject("System");
-  scene.system->AddComponent<Template::MonoDI>();
-  scene.system->AddComponent<Template::WaitSystem>();
-  scene.system->AddComponent<Template::MoneySystem>();
-  BuildWorld(scene.scene, def);
-  scene.gameScreen = BuildScreen(scene.scene, def);
+  build.system = build.scene.CreateGameObject("System");
+  build.system->AddComponent<Template::MonoDI>();
+  build.system->AddComponent<Template::WaitSystem>();
+  build.system->AddComponent<Template::MoneySystem>();
+  BuildWorld(build.scene, def);
+  build.gameScreen = BuildScreen(build.scene, def);
 }
 
 }  // namespace game

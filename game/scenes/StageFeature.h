@@ -24,9 +24,11 @@ struct StageDef {
 class StageFeature : public Feature {
  public:
   std::string_view Name() const override { return "stage"; }
+  // The game's icons (GameIcons.h): one table, since every feature's labels share its numbers.
+  void RegisterContent() const override;
   void ReadGameData(GameData& data, engine::DataErrors& errors) const override;
   void ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const override;
-  void Build(LevelBuild& scene, const LevelDef& level) const override;
+  void Build(LevelBuild& build, const LevelDef& level) const override;
 };
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Launch.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screenshots.h"
 #include "engine/time/Time.h"
@@ -58,6 +57,7 @@ class Pacer : public Behaviour {
 // Tells what the cannon does, and with --autoplay plays the show through the real input.
 class CardsDirector : public Behaviour {
  public:
+  bool autoplay = false;  // play the show through the real input
   Ref<Cannon> cannon;
   Ref<ui::RichTextLabel> status;
   Ref<Transform> cards;  // where the cards are drawn
@@ -65,7 +65,7 @@ class CardsDirector : public Behaviour {
  protected:
   void Start() override {
     StartRoutine(StartShot());
-    if (Launch().autoplay) StartRoutine(Play());
+    if (autoplay) StartRoutine(Play());
   }
 
   void Update() override {
@@ -207,7 +207,7 @@ void BuildCanvas(Scene& scene, CardsDirector& director) {
   Button* more = UIFactory::CreateButton("New Card", root, {0, 150}, {360, 130}, "+ Card", Color(0.30f, 0.69f, 0.31f));
   more->gameObject()->transformAs<RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
   Image* face = more->GetComponent<Image>();
-  face->SetSprite(Sprites::Get(Sprites::Rounded));
+  face->SetSprite(Sprites::Get(Sprites::kRounded));
   face->SetType(Image::Type::Sliced);
   GameObject* canvasObject = canvas->gameObject();
   more->onClick.AddListener(canvasObject, [canvasObject] {
@@ -217,7 +217,7 @@ void BuildCanvas(Scene& scene, CardsDirector& director) {
 
 }  // namespace
 
-void BuildCardsShowcase(engine::Scene& scene) {
+void BuildCardsShowcase(engine::Scene& scene, bool autoplay) {
   scene.CreateGameObject("System")->AddComponent<Template::MonoDI>();
   showcase::BuildStage(scene, {0, 7.0f, -7.5f}, {0, 0, 3.2f}, Color(0.50f, 0.60f, 0.44f));
   // The ground takes rays, so a card let go over it meets something that is not a target.
@@ -241,6 +241,7 @@ void BuildCardsShowcase(engine::Scene& scene) {
   enemy->AddComponent<Pacer>();
 
   auto* director = scene.CreateGameObject("Director")->AddComponent<CardsDirector>();
+  director->autoplay = autoplay;
   director->cannon = cannon->AddComponent<Cannon>();
   BuildCanvas(scene, *director);
 }

@@ -14,6 +14,6 @@ class Scene;
 
 namespace game {
 
-void BuildCardsShowcase(engine::Scene& scene);
+void BuildCardsShowcase(engine::Scene& scene, bool autoplay = false);
 
 }  // namespace game

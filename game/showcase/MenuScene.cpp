@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Launch.h"
 #include "engine/render/Screenshots.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -52,6 +51,7 @@ class PlainGameScreen : public Template::Injected<PlainGameScreen, Template::UIS
 // --autoplay taps play and then Win.
 class MenuDirector : public Template::Injected<MenuDirector> {
  public:
+  bool autoplay = false;  // play the show through the real input
   static void Declare(Template::Declarer<MenuDirector>& d) { d.Sub<&MenuDirector::OnFinish>(); }
 
   Ref<Template::UiProgressView> progress;
@@ -72,7 +72,7 @@ class MenuDirector : public Template::Injected<MenuDirector> {
  protected:
   void OnSyncStart() override {
     StartRoutine(Shots());
-    if (Launch().autoplay) StartRoutine(Play());
+    if (autoplay) StartRoutine(Play());
   }
 
   void Update() override {
@@ -117,14 +117,14 @@ class MenuDirector : public Template::Injected<MenuDirector> {
 Button* Rounded(const char* name, Transform* parent, Vector2 at, Vector2 size, const char* label, Color color) {
   Button* b = UIFactory::CreateButton(name, parent, at, size, label, color);
   Image* face = b->GetComponent<Image>();
-  face->SetSprite(Sprites::Get(Sprites::Rounded));
+  face->SetSprite(Sprites::Get(Sprites::kRounded));
   face->SetType(Image::Type::Sliced);
   b->gameObject()->AddComponent<Template::ButtonPunch>();
   return b;
 }
 
 Image* Panel(const char* name, Transform* parent, Vector2 at, Vector2 size) {
-  Image* p = UIFactory::CreateImage(name, parent, at, size, Color(0.08f, 0.10f, 0.16f, 0.78f), Sprites::Get(Sprites::Rounded));
+  Image* p = UIFactory::CreateImage(name, parent, at, size, Color(0.08f, 0.10f, 0.16f, 0.78f), Sprites::Get(Sprites::kRounded));
   p->SetType(Image::Type::Sliced);
   return p;
 }
@@ -200,7 +200,7 @@ void BuildGameScreen(Transform* ui, MenuDirector& director, Template::Example* f
   Image* content = UIFactory::CreateImage("Content", row, {}, {40, 80}, Color(0.55f, 0.85f, 0.45f));
   content->rectTransform()->SetPivot({0, 0.5f});
   Image* beside = UIFactory::CreateImage("Beside", row, {640, 0}, {80, 80}, Color(1.0f, 0.55f, 0.35f),
-                                         Sprites::Get(Sprites::Circle));
+                                         Sprites::Get(Sprites::kCircle));
   beside->rectTransform()->SetPivot({0, 0.5f});
   RectTransform* maxSize = UIFactory::CreateElement("Max Size", row, {}, {700, 10});
   beside->gameObject()->AddComponentWith<Template::PivotAncoredPosition>([&](Template::PivotAncoredPosition& p) {
@@ -220,7 +220,7 @@ void BuildGameScreen(Transform* ui, MenuDirector& director, Template::Example* f
 
 }  // namespace
 
-void BuildMenuShowcase(engine::Scene& scene) {
+void BuildMenuShowcase(engine::Scene& scene, bool autoplay) {
   GameObject* system = scene.CreateGameObject("System");
   system->AddComponent<Template::MonoDI>();
   showcase::BuildStage(scene, {0, 5.0f, -9.0f}, {0, 1.0f, 2.0f}, Color(0.36f, 0.44f, 0.62f));
@@ -248,6 +248,7 @@ void BuildMenuShowcase(engine::Scene& scene) {
   auto* flow = sample->AddComponentWith<Template::Example>([&](Template::Example& e) { e._text = bannerText; });
 
   auto* director = scene.CreateGameObject("Director")->AddComponent<MenuDirector>();
+  director->autoplay = autoplay;
   // Screens are found below the controller in hierarchy order: the game screen, then the menu
   // drawn over it while it shows.
   canvas->gameObject()->AddComponent<Template::UIConteroller>()->defaultState = EUIState::Start;

@@ -14,6 +14,6 @@ class Scene;
 
 namespace game {
 
-void BuildMenuShowcase(engine::Scene& scene);
+void BuildMenuShowcase(engine::Scene& scene, bool autoplay = false);
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Launch.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screenshots.h"
 #include "engine/ui/Button.h"
@@ -54,6 +53,7 @@ class Caption : public Behaviour {
 // Keeps the player's money as it found it, and with --autoplay presses the keys and buttons.
 class SamplesDirector : public Behaviour {
  public:
+  bool autoplay = false;  // play the show through the real input
   Ref<ui::Button> spend;
   Ref<ui::Button> topUp;
   static constexpr int kShowMoney = 45;
@@ -63,7 +63,7 @@ class SamplesDirector : public Behaviour {
     _money = Template::MoneySystem::PlayerMoney();
     Template::MoneySystem::SetPlayerMoney(kShowMoney);
     StartRoutine(StartShot());
-    if (Launch().autoplay) StartRoutine(Play());
+    if (autoplay) StartRoutine(Play());
   }
   void OnDestroy() override { Template::MoneySystem::SetPlayerMoney(_money); }
 
@@ -145,14 +145,14 @@ GameObject* Mover(const char* name, PrimitiveType shape, Vector3 at, Color color
 ui::Button* RoundedButton(const char* name, Transform* parent, Vector2 at, const char* label, Color color) {
   ui::Button* b = ui::UIFactory::CreateButton(name, parent, at, {230, 120}, label, color);
   ui::Image* face = b->GetComponent<ui::Image>();
-  face->SetSprite(ui::Sprites::Get(ui::Sprites::Rounded));
+  face->SetSprite(ui::Sprites::Get(ui::Sprites::kRounded));
   face->SetType(ui::Image::Type::Sliced);
   return b;
 }
 
 }  // namespace
 
-void BuildSamplesShowcase(engine::Scene& scene) {
+void BuildSamplesShowcase(engine::Scene& scene, bool autoplay) {
   using namespace engine::ui;
   GameObject* system = scene.CreateGameObject("System");
   system->AddComponent<Template::MonoDI>();
@@ -207,7 +207,7 @@ void BuildSamplesShowcase(engine::Scene& scene) {
 
   // The money sample and a way to top it up.
   Image* panel = UIFactory::CreateImage("Money Panel", root, {0, 190}, {1000, 260}, Color(0.08f, 0.10f, 0.16f, 0.75f),
-                                        Sprites::Get(Sprites::Rounded));
+                                        Sprites::Get(Sprites::kRounded));
   panel->SetType(Image::Type::Sliced);
   panel->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
   UIFactory::CreateLabel("Money Title", panel->transform(), {-250, 70}, {440, 70}, "<sprite=4> Money sample", 40.0f);
@@ -224,6 +224,7 @@ void BuildSamplesShowcase(engine::Scene& scene) {
   });
 
   auto* director = scene.CreateGameObject("Director")->AddComponent<SamplesDirector>();
+  director->autoplay = autoplay;
   director->spend = spend;
   director->topUp = topUp;
 }

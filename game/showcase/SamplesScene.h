@@ -16,6 +16,6 @@ class Scene;
 
 namespace game {
 
-void BuildSamplesShowcase(engine::Scene& scene);
+void BuildSamplesShowcase(engine::Scene& scene, bool autoplay = false);
 
 }  // namespace game

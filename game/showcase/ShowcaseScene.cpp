@@ -26,6 +26,7 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UITweens.h"
+#include "game/ui/GameIcons.h"
 
 namespace game {
 namespace {
@@ -68,7 +69,7 @@ class ShowcaseDirector : public Behaviour {
 
   void Update() override {
     // A press on the UI is the UI's; one on the board merges there.
-    if (Input::GetMouseButtonDown(0) && !ui::EventSystem::current()->IsPointerOverGameObject())
+    if (Input::GetMouseButtonDown(0) && !ui::EventSystem::Current()->IsPointerOverGameObject())
       Tap(Input::pointerPosition());
     // The highlight glides to its cell the way the board's cells fade, a tenth a frame.
     float k = Mathf::Clamp01(Time::deltaTime() * 10.0f);
@@ -189,7 +190,7 @@ void BuildHud(Scene& scene, ShowcaseDirector& director) {
   director.money = money;
   Button* gear = UIFactory::CreateButton("Settings", bar->transform(), {420, -75}, {110, 110}, {}, Color::white());
   RectOf(gear)->SetAnchors({0.5f, 1}, {0.5f, 1});
-  gear->GetComponent<ui::Image>()->SetSprite(Sprites::Get(Sprites::Gear));
+  gear->GetComponent<ui::Image>()->SetSprite(Sprites::Get(game::GameIcons::Gear));
 
   RichTextLabel* hint = UIFactory::CreateLabel("Hint", root, {0, -230}, {1000, 90}, {}, 52.0f);
   hint->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -197,7 +198,7 @@ void BuildHud(Scene& scene, ShowcaseDirector& director) {
       .SetLoops(-1, LoopType::Restart);
 
   std::string all;
-  for (int i = 0; i < Sprites::Count; ++i) all += "<sprite=" + std::to_string(i) + ">";
+  for (int i = 0; i < game::GameIcons::Count; ++i) all += "<sprite=" + std::to_string(i) + ">";
   RichTextLabel* icons = UIFactory::CreateLabel("Every Sprite", root, {0, -330}, {1000, 90}, all, 60.0f);
   icons->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
 
@@ -216,7 +217,7 @@ void BuildHud(Scene& scene, ShowcaseDirector& director) {
     Button* button = UIFactory::CreateButton(b.name, root, {b.x, 130}, {300, 140}, b.label, b.color);
     RectOf(button)->SetAnchors({0.5f, 0}, {0.5f, 0});
     ui::Image* face = button->GetComponent<ui::Image>();
-    face->SetSprite(Sprites::Get(Sprites::Rounded));
+    face->SetSprite(Sprites::Get(Sprites::kRounded));
     face->SetType(ui::Image::Type::Sliced);
     if (auto* text = button->GetComponentInChildren<RichTextLabel>()) text->SetFontSize(54.0f);
   }
@@ -239,7 +240,7 @@ void BuildSoldierPanel(Scene& scene, Transform& soldier) {
   panel->transform()->SetLocalScale(Vector3::one() * 0.0065f);
   panel->transform()->SetPositionAndRotation(soldier.position() + Vector3(0, -0.97f, -1.15f), Quaternion::Euler(90, 0, 0));
   ui::Image* back = UIFactory::CreateImage("Back", panel->transform(), {}, {300, 110}, Color(0.1f, 0.1f, 0.12f, 0.85f),
-                                       Sprites::Get(Sprites::Rounded));
+                                       Sprites::Get(Sprites::kRounded));
   back->SetType(ui::Image::Type::Sliced);
   back->SetPixelsPerUnitMultiplier(3.0f);
   ui::Image* hp = UIFactory::CreateImage("HP", panel->transform(), {0, 24}, {270, 30}, Color(0.3f, 0.85f, 0.3f));

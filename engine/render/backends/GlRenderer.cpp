@@ -304,7 +304,7 @@ void GlRenderer::ReleaseMeshes(const std::vector<uint64_t>& ids) {
 }
 
 uint32_t GlRenderer::Texture(TextureId id) {
-  if (id >= TextureStore::Count()) id = 0;
+  if (id >= TextureStore::count()) id = 0;
   if (_textures.size() <= id) _textures.resize(id + 1);
   GpuTexture& t = _textures[id];
   uint64_t version = TextureStore::Version(id);

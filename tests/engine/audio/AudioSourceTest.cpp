@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Behaviour.h"
@@ -44,7 +43,7 @@ int FramesUntilSilent(mftest::TestWorld& world, AudioSource* source, int limit =
 
 TEST(AudioSource, PlaysFromTheStartAndStops) {
   mftest::TestWorld world;
-  AudioSource* source = MakeSource(world, AudioClips::Get("shot"));
+  AudioSource* source = MakeSource(world, ClipOf(0.35));
   EXPECT_FALSE(source->isPlaying());
   source->Play();
   EXPECT_TRUE(source->isPlaying());
@@ -116,8 +115,8 @@ TEST(AudioSource, LoopPlaysUntilStoppedAndEndsItsPassWhenUnlooped) {
 
 TEST(AudioSource, DisablingOrDestroyingSilencesAndAnInactiveSourceRefusesToPlay) {
   mftest::TestWorld world;
-  AudioSource* a = MakeSource(world, AudioClips::Get("footsteps"), true);
-  AudioSource* b = MakeSource(world, AudioClips::Get("footsteps"), true);
+  AudioSource* a = MakeSource(world, ClipOf(0.8), true);
+  AudioSource* b = MakeSource(world, ClipOf(0.8), true);
   a->Play();
   b->Play();
   EXPECT_EQ(AudioSystem::Instance().playingCount(), 2);
@@ -150,7 +149,7 @@ TEST(AudioSource, VoicesAreReusedAfterTheirSourcesGo) {
   mftest::TestWorld world;
   for (int round = 0; round < 3; ++round) {
     std::vector<AudioSource*> sources;
-    for (int i = 0; i < 20; ++i) sources.push_back(MakeSource(world, AudioClips::Get("click")));
+    for (int i = 0; i < 20; ++i) sources.push_back(MakeSource(world, ClipOf(0.04)));
     for (AudioSource* s : sources) s->Play();
     EXPECT_EQ(AudioSystem::Instance().playingCount(), 20);
     EXPECT_EQ(AudioSystem::Instance().voiceCount(), 20);
@@ -169,7 +168,7 @@ TEST(AudioSystemDevice, OpenALOutputPlaysWithoutErrors) {
   mftest::TestWorld world;
   world.engine().AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Output::Device));
   AudioSystem& audio = AudioSystem::Instance();
-  AudioSource* loop = MakeSource(world, AudioClips::Get("footsteps"), true);
+  AudioSource* loop = MakeSource(world, ClipOf(0.8), true);
   loop->Play();  // before the device is there: heard once it is
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (audio.openingDevice() && std::chrono::steady_clock::now() < until) {
@@ -181,7 +180,7 @@ TEST(AudioSystemDevice, OpenALOutputPlaysWithoutErrors) {
 
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 40; ++i) {
-    sources.push_back(MakeSource(world, AudioClips::Get(AudioClips::BuiltInNames()[i % 6])));
+    sources.push_back(MakeSource(world, ClipOf(0.05 + 0.2 * (i % 6))));
     sources.back()->SetVolume(0.5f);
     sources.back()->Play();
     world.Step();

@@ -63,7 +63,7 @@ TEST_F(Routines, RunAtOnceToFirstWaitThenOncePerFrame) {
   EXPECT_EQ(c.steps, 2);
   world.Step(5);
   EXPECT_EQ(c.steps, 4);
-  EXPECT_EQ(world.engine().routines().Count(), 0u);
+  EXPECT_EQ(world.engine().routines().count(), 0u);
 }
 
 TEST_F(Routines, ZeroSecondWaitEndsNextFrameNotAtOnce) {
@@ -110,7 +110,7 @@ TEST_F(Routines, EndWithHostDestroyOrDeactivationAndByHandle) {
   EXPECT_LE(a.steps, 2);
   EXPECT_EQ(b.steps, 1);
   EXPECT_EQ(d.steps, 1);
-  EXPECT_EQ(world.engine().routines().Count(), 0u);
+  EXPECT_EQ(world.engine().routines().count(), 0u);
 }
 
 TEST_F(Routines, ThrowingRoutineIsLoggedWithTraceAndEndsAlone) {

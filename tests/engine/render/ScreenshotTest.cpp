@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/platform/Launch.h"
 #include "engine/render/Screenshots.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
@@ -15,12 +14,10 @@ class Screenshot : public mftest::OffscreenTest {
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    _previous = Launch().screenshotDir;
     dir = world ? world->profile() / "shots" : std::filesystem::path();
-    Launch().screenshotDir = dir.string();
+    if (world) world->engine().SetScreenshotDir(dir);
   }
   void TearDown() override {
-    Launch().screenshotDir = _previous;
     OffscreenTest::TearDown();
   }
 
@@ -34,7 +31,6 @@ class Screenshot : public mftest::OffscreenTest {
   std::filesystem::path dir;
 
  private:
-  std::string _previous;
 };
 
 }  // namespace
@@ -65,7 +61,7 @@ TEST_F(Screenshot, OnlyPlainNamesAndOnlyWithAFolder) {
     EXPECT_FALSE(Screenshots::Capture(bad)) << bad;
   }
   EXPECT_EQ(world->log().Count(LogLevel::Error, "not a plain file name"), 5);
-  Launch().screenshotDir.clear();
+  world->engine().SetScreenshotDir({});
   EXPECT_FALSE(Screenshots::Capture("fine"));
   world->Step();
   EXPECT_FALSE(std::filesystem::exists(dir));
@@ -84,13 +80,11 @@ TEST_F(Screenshot, OnDemandDrawsOnlyTheFramesThatAreKept) {
 
 TEST(ScreenshotNull, TheNullRendererSaysWhyNothingIsWritten) {
   mftest::TestWorld world;
-  std::string previous = Launch().screenshotDir;
-  Launch().screenshotDir = (world.profile() / "shots").string();
+  world.engine().SetScreenshotDir(world.profile() / "shots");
   EXPECT_TRUE(Screenshots::Capture("nothing"));
   world.Step();
   Screenshots::Capture("nothing");
   world.Step();
   EXPECT_EQ(world.log().Count(LogLevel::Warning, "draws nothing"), 1) << "said once";
   EXPECT_FALSE(std::filesystem::exists(world.profile() / "shots" / "nothing.png"));
-  Launch().screenshotDir = previous;
 }

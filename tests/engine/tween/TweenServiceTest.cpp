@@ -397,7 +397,7 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensSilently) {
   EXPECT_EQ(sets, 11);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(world.engine().Get<engine::TweenService>().ActiveCount(), 0);
+  EXPECT_EQ(world.engine().Get<engine::TweenService>().activeCount(), 0);
   EXPECT_TRUE(world.log().entries().empty());
 }
 
@@ -579,7 +579,7 @@ TEST_F(TweenTest, LoadingASceneKillsEveryTweenWithoutCompletingIt) {
   world.engine().LoadEmptyScene("Next");
   Seconds(1.0);
   EXPECT_EQ(fired, 0);
-  EXPECT_EQ(world.engine().Get<engine::TweenService>().ActiveCount(), 0);
+  EXPECT_EQ(world.engine().Get<engine::TweenService>().activeCount(), 0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(TypewriterText, ShowsWholeTagsAndCountsSpritesAsOneCharacter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TypewriterText typed(c.text, c.rich);
-    ASSERT_EQ(typed.VisibleCount(), static_cast<int>(c.prefixes.size()) - 1);
+    ASSERT_EQ(typed.visibleCount(), static_cast<int>(c.prefixes.size()) - 1);
     for (size_t n = 0; n < c.prefixes.size(); ++n) EXPECT_EQ(typed.Prefix(static_cast<int>(n)), c.prefixes[n]) << n;
     EXPECT_EQ(typed.Prefix(-1), c.prefixes.front());
     EXPECT_EQ(typed.Prefix(1000), c.text);

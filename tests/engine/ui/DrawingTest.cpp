@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/IconPainter.h"
 #include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteSet.h"
@@ -23,6 +24,14 @@ using namespace engine::ui;
 namespace {
 
 const Color kBackground{0.2f, 0.3f, 0.4f, 1.0f};
+
+// The test's own icons: a red disc at 0 and a ring at 1, as a program would register its own.
+void RegisterTestIcons() {
+  Sprites::Register(0, "test_disc", [](IconPainter& p) { p.Fill(IconPainter::Circle({64, 64}, 50), Color::red()); });
+  Sprites::Register(1, "test_ring", [](IconPainter& p) {
+    p.Outlined(IconPainter::Ring({64, 64}, 40, 10), {0.9f, 0.2f, 0.2f, 1}, {0.1f, 0.1f, 0.1f, 1}, 3);
+  });
+}
 
 mftest::SoftRaster Render() {
   mftest::SoftRaster raster(540, 960, kBackground);
@@ -89,8 +98,9 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
   button->GetComponentInChildren<RichTextLabel>()->SetColor(Color::white());
   button->GetComponentInChildren<RichTextLabel>()->SetShadowColor({0, 0, 0, 0.6f});
 
-  // A strip of every icon of the sprite set along the bottom.
-  for (int i = 0; i < Sprites::Count; ++i)
+  RegisterTestIcons();
+  // A strip of every cell of the sprite set along the bottom.
+  for (int i = 0; i < Sprites::kCapacity; ++i)
     UIFactory::CreateImage("icon" + std::to_string(i), ui.root(), {-486.0f + 75.0f * static_cast<float>(i), -880},
                            {70, 70}, Color::white(), Sprites::Get(i));
 
@@ -101,7 +111,7 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
     for (int x = 20; x < 520; ++x) {
       Color c = r.At(x, y);
       if (c.r < 0.3f && c.g < 0.3f && c.b < 0.3f) ++dark;
-      if (c.r > 0.6f && c.g < 0.35f) ++coloured;  // the red heart
+      if (c.r > 0.6f && c.g < 0.35f) ++coloured;  // the red disc and ring
     }
   EXPECT_GT(dark, 500);
   EXPECT_GT(coloured, 200);
@@ -116,29 +126,50 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
   EXPECT_TRUE(Near(Render().At(170, 300), before));
 }
 
-TEST(SpriteSet, EveryIconIsDrawnAndNamed) {
+TEST(SpriteSet, IconsAreDrawnIntoTheirCellsAndFoundByNameAndIndex) {
+  mftest::TestWorld world;
+  RegisterTestIcons();
   const engine::Bitmap* tex = TextureStore::Get(Sprites::texture());
   ASSERT_NE(tex, nullptr);
-  for (int i = 0; i < Sprites::Count; ++i) {
-    const Sprite& s = Sprites::Get(i);
-    ASSERT_TRUE(s) << i;
+  auto coverage = [&](const Sprite& s) {
     int covered = 0, total = 0;
     for (int y = static_cast<int>(s.uvMin.y * tex->height); y < static_cast<int>(s.uvMax.y * tex->height); ++y)
       for (int x = static_cast<int>(s.uvMin.x * tex->width); x < static_cast<int>(s.uvMax.x * tex->width); ++x) {
         ++total;
         covered += tex->rgba[(static_cast<size_t>(y) * static_cast<size_t>(tex->width) + static_cast<size_t>(x)) * 4 + 3] > 128;
       }
-    EXPECT_GT(covered, total / 10) << s.name;
-    EXPECT_LT(covered, total) << s.name << " leaves some of its cell clear, except the flat shapes";
+    return static_cast<float>(covered) / static_cast<float>(total);
+  };
+  for (int i : {0, 1, Sprites::kCircle, Sprites::kRounded}) {
+    const Sprite& s = Sprites::Get(i);
+    ASSERT_TRUE(s) << i;
+    EXPECT_GT(coverage(s), 0.1f) << s.name;
     EXPECT_EQ(Sprites::IndexOf(s.name), i);
   }
-  EXPECT_EQ(Sprites::Get("coin"), Sprites::Get(4));
-  EXPECT_EQ(Sprites::Get(Sprites::Ammunition).name, "ammunition");
-  EXPECT_EQ(Sprites::Get(Sprites::HitPoints).name, "hit_points");
-  EXPECT_EQ(Sprites::Get(Sprites::Armor).name, "armor");
-  EXPECT_EQ(Sprites::Get(Sprites::Damage).name, "damage");
+  EXPECT_EQ(Sprites::Get("rounded"), Sprites::Get(Sprites::kRounded));
+  EXPECT_EQ(Sprites::Get(Sprites::kRounded).border.x, 40.0f);
+  EXPECT_EQ(Sprites::Get("test_disc"), Sprites::Get(0));
+
+  // A sprite taken before a later registration stays right: cells never move.
+  const Sprite before = Sprites::Get(0);
+  EXPECT_TRUE(Sprites::Register(5, "test_square", [](IconPainter& p) { p.Fill(IconPainter::Box({64, 64}, {40, 40}), Color::blue()); }));
+  EXPECT_EQ(Sprites::Get(0), before);
+  EXPECT_GT(coverage(Sprites::Get(5)), 0.3f);
+  // The same name at its own index draws it anew.
+  EXPECT_TRUE(Sprites::Register(5, "test_square", [](IconPainter& p) { p.Fill(IconPainter::Box({64, 64}, {20, 20}), Color::blue()); }));
+  EXPECT_LT(coverage(Sprites::Get(5)), 0.2f);
+
+  // Refused, with an error each, and nothing drawn: a taken name elsewhere, a taken cell, the
+  // engine's cells, out of range, no name.
+  const auto noop = [](IconPainter&) {};
+  EXPECT_FALSE(Sprites::Register(6, "test_disc", noop));
+  EXPECT_FALSE(Sprites::Register(0, "other", noop));
+  EXPECT_FALSE(Sprites::Register(Sprites::kCircle, "mine", noop));
+  EXPECT_FALSE(Sprites::Register(-1, "mine", noop));
+  EXPECT_FALSE(Sprites::Register(7, "", noop));
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "refused"), 5);
+  EXPECT_FALSE(Sprites::Get(6));
   EXPECT_FALSE(Sprites::Get(99));
-  mftest::TestWorld world;
   EXPECT_FALSE(Sprites::Get("no_such_icon"));
   EXPECT_EQ(world.log().Count(LogLevel::Error, "no_such_icon"), 1);
 }
@@ -185,7 +216,7 @@ TEST(UIDrawing, CameraCanvasesProjectToTheScreenAndWorldCanvasesDrawInTheScene) 
   EXPECT_NEAR(maxY, 960, 0.05f);
 
   // The camera canvas takes the pointer through its camera like an overlay would.
-  EXPECT_EQ(EventSystem::current()->RaycastAll({10, 950}).size(), 1u);
+  EXPECT_EQ(EventSystem::Current()->RaycastAll({10, 950}).size(), 1u);
 }
 
 namespace {

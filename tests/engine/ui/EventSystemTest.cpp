@@ -71,7 +71,7 @@ TEST(UIClick, PressAndReleaseOnTheSameButtonClicks) {
   // The label inside the button hands the click to it (the label is no raycast target, but a
   // child image that is one bubbles up as well).
   auto* badge = f.ui.ImageAtPixels("badge", {175, 475, 20, 20}, f.a->transform());
-  EXPECT_EQ(EventSystem::current()->RaycastAll({180, 480}).front().gameObject.get(), badge->gameObject());
+  EXPECT_EQ(EventSystem::Current()->RaycastAll({180, 480}).front().gameObject.get(), badge->gameObject());
   f.ui.world.Click({180, 480});
   EXPECT_EQ(f.aClicks, 2);
 

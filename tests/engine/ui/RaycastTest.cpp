@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> HitNames(Vector2 at) {
   std::vector<std::string> names;
-  for (const RaycastResult& r : EventSystem::current()->RaycastAll(at)) {
+  for (const RaycastResult& r : EventSystem::Current()->RaycastAll(at)) {
     EXPECT_TRUE(r.isValid());
     names.push_back(r.gameObject->name());
   }
@@ -68,7 +68,7 @@ TEST(UIRaycast, CanvasGroupsThatDoNotBlockLetThePointerThrough) {
   EXPECT_EQ(HitNames({210, 210}), (Names{"innerImage", "card", "below"}));
   cg->SetBlocksRaycasts(false);
   EXPECT_EQ(HitNames({210, 210}), (Names{"below"}));
-  EXPECT_TRUE(EventSystem::current()->RaycastAll({210, 210}).front().isValid());
+  EXPECT_TRUE(EventSystem::Current()->RaycastAll({210, 210}).front().isValid());
 
   // A group that ignores its parents decides for its own branch.
   innerGroup->SetIgnoreParentGroups(true);
@@ -87,8 +87,8 @@ TEST(UIRaycast, PointerOverUiFollowsThePointer) {
   ui.ImageAtPixels("button", {0, 0, 100, 100});
   ui.world.PointerMove({50, 50});
   ui.world.Step();
-  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+  EXPECT_TRUE(EventSystem::Current()->IsPointerOverGameObject());
   ui.world.PointerMove({300, 300});
   ui.world.Step();
-  EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+  EXPECT_FALSE(EventSystem::Current()->IsPointerOverGameObject());
 }

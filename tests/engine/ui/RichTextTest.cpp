@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextParse,
     ::testing::Values(ParseCase{"12 <sprite=4>", "12 {4}"}, ParseCase{"<sprite=0> 30\n", "{0} 30\n"},
                       ParseCase{"<SPRITE=3>x", "{3}x"}, ParseCase{"<sprite index=2>", "{2}"},
-                      ParseCase{"<sprite name=\"coin\">", "{4}"}, ParseCase{"<sprite name=nope>", "{-1}"},
+                      ParseCase{"<sprite name=\"rounded\">", "{23}"}, ParseCase{"<sprite name=nope>", "{-1}"},
                       ParseCase{"a<color=#FF0000>b</color>c", "a[#ff0000ff]b[-]c"},
                       ParseCase{"<color=#11223344>x<color=red>y</color>z</color>w",
                                 "[#11223344]x[#ff0000ff]y[#11223344]z[-]w"},
@@ -82,7 +82,7 @@ TEST(RichText, PlainTextKeepsTagsAsCharactersAndCountsExcludeTags) {
 
 TEST(RichTextLabel, VisibleCharacterCountShowsTheFirstCharactersInPlace) {
   mftest::UITestScene ui;
-  RichTextLabel* label = UIFactory::CreateLabel("label", ui.root(), {}, {800, 200}, "<color=#ff0000>AB</color> <sprite=4>C");
+  RichTextLabel* label = UIFactory::CreateLabel("label", ui.root(), {}, {800, 200}, "<color=#ff0000>AB</color> <sprite=" + std::to_string(Sprites::kRounded) + ">C");
   EXPECT_EQ(label->characterCount(), 5);
 
   auto draw = [&](int visible) {
@@ -92,7 +92,7 @@ TEST(RichTextLabel, VisibleCharacterCountShowsTheFirstCharactersInPlace) {
     return lists.empty() ? std::vector<Vertex2D>{} : lists.front().vertices;
   };
   auto all = draw(INT32_MAX);
-  ASSERT_EQ(all.size(), 4u * 4u) << "A, B, the coin and C; the blank draws nothing";
+  ASSERT_EQ(all.size(), 4u * 4u) << "A, B, the sprite and C; the blank draws nothing";
   EXPECT_EQ(all[0].color, (Color{1, 0, 0, 1})) << "tagged characters take the tag's colour";
   EXPECT_EQ(all[8].color, Color::white()) << "sprites keep their own colours";
   EXPECT_EQ(all[12].color, Color::white());

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Launch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "framework/analytics/AnalyticsService.h"
@@ -171,9 +170,9 @@ TEST_F(AnalyticsSinkTest, ShuttingDownDuringAHangingPostKeepsEveryLineInTheFile)
 
 TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
   mftest::LoopbackServer server;
-  const std::string saved = engine::Launch().analyticsUrl;
+  const std::string saved = Template::AnalyticsService::PostAddress();
   {
-    engine::Launch().analyticsUrl = server.url();
+    Template::AnalyticsService::SetPostAddress(server.url());
     mftest::TestWorld world;
     auto* service = Template::AnalyticsService::Current();
     EXPECT_EQ(service->endpoint(), server.url());
@@ -183,10 +182,10 @@ TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
     EXPECT_NE(server.bodies()[0].find("\"name\":\"hello\""), std::string::npos);
   }
   {
-    engine::Launch().analyticsUrl = "file:///etc/passwd";
+    Template::AnalyticsService::SetPostAddress("file:///etc/passwd");
     mftest::TestWorld world;
     EXPECT_EQ(Template::AnalyticsService::Current()->endpoint(), "");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "is refused"), 1);
   }
-  engine::Launch().analyticsUrl = saved;
+  Template::AnalyticsService::SetPostAddress(saved);
 }

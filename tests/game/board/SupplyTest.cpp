@@ -164,3 +164,24 @@ TEST_F(LevelFixture, SellingPaysFiftyForAnyPieceOnceAndTakesItOffTheBoard) {
   EXPECT_EQ(MoneySystem::PlayerMoney(), before + 100);
   EXPECT_EQ(bin->Sold(), 2);
 }
+
+TEST_F(LevelFixture, ASecondTapWhileThePurchaseWaitsForAMergeIsRefusedAndNotCharged) {
+  Put(boardtest::Weapon, 0);
+  Put(boardtest::Weapon, 8);
+  SpawnButton* weapon = Buttons()[0];
+  const int before = MoneySystem::PlayerMoney();
+  DragCells(8, 0);
+  ASSERT_TRUE(table->inAnimation);  // the merge runs for about 0.2 s: the purchase waits for it
+  world.Click(ScreenOfUI(weapon));
+  world.Step();
+  EXPECT_TRUE(table->inAnimation);
+  EXPECT_TRUE(Table::busy);  // taken: busy until its piece exists
+  world.Click(ScreenOfUI(weapon));
+  EXPECT_EQ(MoneySystem::PlayerMoney(), before - weapon->price);
+  EXPECT_FALSE(SpawnButton::IsPurchaseWaiting());
+  Settle();
+  world.StepSeconds(2.0);  // and no second piece turns up later
+  EXPECT_EQ(Pieces(), 2);  // the merged piece and the one bought
+  EXPECT_EQ(MoneySystem::PlayerMoney(), before - weapon->price);
+  EXPECT_FALSE(Table::busy);
+}

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Preferences.h"
+#include "engine/time/Time.h"
 #include "framework/di/MonoDI.h"
 #include "game/board/BoardTemplates.h"
 #include "tests/game/board/LevelFixture.h"
@@ -158,4 +159,29 @@ TEST_F(LevelFixture, TheMergeStepRefusesFreeCellsButMergesAndAMergeEndsTheTutori
   EXPECT_FALSE(Tutorial::ThirdTutor);
   EXPECT_EQ(engine::Preferences::GetInt("tutorial", 0), 1);
   EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(LevelFixture, AtAThirdOfTheSpeedAMergeLocksTheBoardUntilItsPiecesArrive) {
+  MovingObject* kept = Put(boardtest::Weapon, 0);
+  Put(boardtest::Weapon, 8);
+  MovingObject* third = Put(boardtest::ArmorPiece, 4);
+  engine::Time::SetTimeScale(0.3f);
+  DragCells(8, 0);
+  ASSERT_TRUE(table->inAnimation);
+  // The merge takes about 0.2 s of game time, 0.67 s of real time here. Past its real-time
+  // length, a drag of another piece into the emptied home cell is still refused.
+  world.StepSeconds(0.25);
+  EXPECT_TRUE(table->inAnimation);
+  DragCells(4, 0);
+  world.StepSeconds(1.0);
+  EXPECT_FALSE(table->inAnimation);
+  EXPECT_EQ(CellAt(0)->MovingObject(), kept);
+  EXPECT_EQ(kept->Data().value, 1);
+  EXPECT_EQ(CellAt(4)->MovingObject(), third);
+  EXPECT_EQ(third->lastCell(), CellAt(4));
+  // The board takes moves again once the merge is done.
+  DragCells(4, 6);
+  world.StepSeconds(2.0);
+  EXPECT_EQ(CellAt(6)->MovingObject(), third);
+  EXPECT_EQ(Pieces(), 2);
 }

@@ -40,7 +40,7 @@ class CardsTest : public ::testing::Test {
   mftest::GameWorld world;
 
   void SetUp() override {
-    world.engine().LoadSceneNow(SceneEntry{"cards", &game::BuildCardsShowcase});
+    world.engine().LoadSceneNow(SceneEntry{"cards", [](Scene& scene) { game::BuildCardsShowcase(scene); }});
     world.Step();
   }
 

@@ -56,9 +56,9 @@ class BannerFeature : public game::Feature {
     // The parts of the features before this one are read already.
     EXPECT_NE(data.parts.Find<Template::StartLevelCurrency>(), nullptr);
   }
-  void Build(game::LevelBuild& scene, const game::LevelDef& level) const override {
-    ASSERT_NE(scene.gameScreen, nullptr);  // the stage came first
-    engine::GameObject* go = scene.scene.CreateGameObject("Banner", scene.gameScreen);
+  void Build(game::LevelBuild& build, const game::LevelDef& level) const override {
+    ASSERT_NE(build.gameScreen, nullptr);  // the stage came first
+    engine::GameObject* go = build.scene.CreateGameObject("Banner", build.gameScreen);
     go->SetTag(level.parts.Get<Banner>().text);
   }
 };

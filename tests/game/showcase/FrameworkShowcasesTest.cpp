@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Launch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/ui/TextGraphic.h"
@@ -26,13 +25,9 @@ namespace {
 class Autoplayed : public ::testing::Test {
  protected:
   mftest::GameWorld world;
-  bool previous = Launch().autoplay;
 
-  void SetUp() override { Launch().autoplay = true; }
-  void TearDown() override { Launch().autoplay = previous; }
-
-  void Run(SceneBuilder build, const char* name) {
-    world.engine().LoadSceneNow(SceneEntry{name, std::move(build)});
+  void Run(void (*build)(Scene&, bool), const char* name) {
+    world.engine().LoadSceneNow(SceneEntry{name, [build](Scene& scene) { build(scene, true); }});
     world.StepSeconds(10.0);
   }
   std::string TextOf(const char* object) {
@@ -93,7 +88,7 @@ TEST_F(Autoplayed, TheMenuStartsTheLevelAndTheSampleEndsItWon) {
 TEST(FrameworkShowcases, WriteTheirScreenshotsThroughTheOffscreenRenderer) {
   struct Case {
     const char* name;
-    SceneBuilder build;
+    void (*build)(Scene&, bool);
     std::vector<const char*> shots;
   };
   std::vector<Case> cases = {
@@ -111,13 +106,10 @@ TEST(FrameworkShowcases, WriteTheirScreenshotsThroughTheOffscreenRenderer) {
     auto& render = world.engine().Get<RenderSystem>();
     render.SetBackend(std::move(backend));
     render.SetDrawOnDemand(true);
-    LaunchOptions saved = Launch();
     auto dir = world.profile() / "shots";
-    Launch().screenshotDir = dir.string();
-    Launch().autoplay = true;
-    world.engine().LoadSceneNow(SceneEntry{c.name, c.build});
+    world.engine().SetScreenshotDir(dir);
+    world.engine().LoadSceneNow(SceneEntry{c.name, [build = c.build](Scene& scene) { build(scene, true); }});
     world.StepSeconds(9.0);
-    Launch() = saved;
     for (const char* shot : c.shots)
       EXPECT_TRUE(std::filesystem::exists(dir / (std::string(shot) + ".png"))) << c.name << ": " << shot;
     EXPECT_EQ(world.log().Count(LogLevel::Error), 0) << c.name;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Launch.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -70,12 +69,11 @@ TEST(Showcase, WritesItsScreenshotsThroughTheOffscreenRenderer) {
   auto& render = world.engine().Get<RenderSystem>();
   render.SetBackend(std::move(backend));
   render.SetDrawOnDemand(true);
-  std::string previous = Launch().screenshotDir;
   auto dir = world.profile() / "shots";
-  Launch().screenshotDir = dir.string();
+  world.engine().SetScreenshotDir(dir);
   world.engine().LoadSceneNow(SceneEntry{"showcase", &game::BuildShowcase});
   world.StepSeconds(3.1);
-  Launch().screenshotDir = previous;
+  world.engine().SetScreenshotDir({});
   for (const char* name : {"showcase_start", "showcase_burst", "showcase_later"})
     EXPECT_TRUE(std::filesystem::exists(dir / (std::string(name) + ".png"))) << name;
   EXPECT_EQ(render.framesDrawn(), 3) << "only the kept frames were drawn";

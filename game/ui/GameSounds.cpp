@@ -1,13 +1,16 @@
-#include "engine/audio/ClipSynth.h"
+#include "game/ui/GameSounds.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Random.h"
 
-namespace engine::ClipSynth {
+namespace game::GameSounds {
+
+using engine::AudioClip;
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
@@ -96,7 +99,7 @@ class Noise {
   float Next() { return _rng.Value() * 2.0f - 1.0f; }
 
  private:
-  RandomGenerator _rng;
+  engine::RandomGenerator _rng;
 };
 
 // Short fades at both ends so no clip starts or stops with a click.
@@ -253,4 +256,14 @@ std::shared_ptr<const AudioClip> Make(std::string_view name) {
   return Finish(name, s);
 }
 
-}  // namespace engine::ClipSynth
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names{"click", "coin", "merge", "whoosh", "shot", "rocket", "footsteps"};
+  return names;
+}
+
+void Register(std::string_view name) {
+  std::string n(name);
+  engine::AudioClips::RegisterMaker(n, [n] { return Make(n); });
+}
+
+}  // namespace game::GameSounds

@@ -1,11 +1,12 @@
 #pragma once
-// What the program was started with. Parsed once by the executable; read by whoever needs a flag
-// (the bot reads autoplay, the screenshot service the folder, the report writer the file).
+// What the program was started with, parsed once by main. The engine gets what it needs of it
+// through EngineOptions (the application's name, headless, the screenshot folder); the bot and
+// the report are the program's own.
 
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace app {
 
 struct LaunchOptions {
   bool headless = false;
@@ -21,8 +22,7 @@ struct LaunchOptions {
   std::string dataDir = "data";
   std::string profileDir;
   std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
+  std::string quality = "auto";  // rendering: auto (low on a CPU renderer), low or high
 };
 
-LaunchOptions& Launch();
-
-}  // namespace engine
+}  // namespace app
