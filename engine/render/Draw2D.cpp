@@ -45,7 +45,7 @@ void Recycle(DrawList2D&& list) {
 }  // namespace
 
 TextureId TextureStore::Create(Bitmap image) {
-  Slots().push_back(Slot{std::move(image), 1});
+  Slots().push_back(Slot{std::move(image), 1, {}, false});
   return static_cast<TextureId>(Slots().size() - 1);
 }
 
