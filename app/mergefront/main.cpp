@@ -40,6 +40,9 @@ constexpr int kHeight = 960;
 // Headless screenshots at high quality are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
 
+// Start-up is measured from here: static initialisation, before main.
+const auto g_processStart = std::chrono::steady_clock::now();
+
 bool Finished(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
   if (o.seconds >= 0 && engine::Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
@@ -170,9 +173,16 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
+  // Start-up: when the first frame of the scene the player plays in (past the first scene, which
+  // only hands over to a level) ended.
+  const int startScene = engine.activeScene().buildIndex();
+  double firstFrameMs = -1.0;
   while (!engine.quitRequested() && !Finished(o)) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
+    const bool playing = startScene != 0 || engine.activeScene().buildIndex() != startScene;
     engine.Step();
+    if (firstFrameMs < 0.0 && playing)
+      firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
   }
   if (bot) {
     // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.
@@ -185,6 +195,7 @@ int main(int argc, char** argv) {
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
               static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
+  if (firstFrameMs >= 0.0) std::printf("mergefront: the first frame of play ended %.1f ms after start\n", firstFrameMs);
   if (bot && !o.reportFile.empty()) {
     game::AutoPlayReport report = bot->report();
     report.seed = o.seed;
