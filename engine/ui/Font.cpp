@@ -192,9 +192,9 @@ void Font::BuildBoxes() {
 }
 
 void Font::Build(const std::string& bytes) {
-  _bytes = bytes;
+  _bytes = std::make_shared<const std::string>(bytes);
   _info = std::make_unique<Info>();
-  auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
+  auto* data = reinterpret_cast<const unsigned char*>(_bytes->data());
   int offset = stbtt_GetFontOffsetForIndex(data, 0);
   if (offset < 0 || !stbtt_InitFont(&_info->font, data, offset)) {
     _info.reset();
@@ -214,7 +214,6 @@ void Font::Build(const std::string& bytes) {
     _advances[cp] = static_cast<float>(adv) * _info->emScale;
   }
 
-  auto shared = std::make_shared<const std::string>(_bytes);
   for (float px : kAtlasSizes) {
     std::vector<stbrp_rect> rects(cps.size());
     stbtt_pack_range range{};
@@ -238,7 +237,7 @@ void Font::Build(const std::string& bytes) {
       continue;
     }
     auto source = std::make_shared<AtlasSource>();
-    source->bytes = shared;
+    source->bytes = _bytes;
     source->px = px;
     source->width = w;
     source->height = h;
