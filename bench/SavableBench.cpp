@@ -1,5 +1,10 @@
 // The savable store: loading and writing a full store (65535 entries in each table) beside the
 // machine's own limits for the same byte count, and Save and Get at 100 and at 65535 entries.
+//
+// Run in a loop, a decode frees a few large blocks that glibc may give back to the system at
+// once and fault in again at the next decode. For the steady-state cost, run with
+//   MALLOC_TRIM_THRESHOLD_=268435456 MALLOC_MMAP_THRESHOLD_=33554432
+// (what a long-running process's heap settles to); the limits are the same either way.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -23,10 +29,10 @@ namespace fs = std::filesystem;
 template <class T>
 void FillTable(DataSource& d, std::size_t n, T (*make)(std::size_t)) {
   auto ids = std::make_shared<std::vector<std::uint16_t>>(n);
-  auto values = std::make_shared<std::vector<T>>(n);
+  auto values = std::make_shared<typename ValueStorage<T>::type>();
   for (std::size_t i = 0; i < n; ++i) {
     (*ids)[i] = static_cast<std::uint16_t>(i);
-    (*values)[i] = make(i);
+    values->push_back(make(i));
   }
   d.*SavableTableOf<T>::count = static_cast<std::uint16_t>(n);
   d.*SavableTableOf<T>::ids = ids;
@@ -62,14 +68,22 @@ void Counters(benchmark::State& state, std::size_t bytes) {
   state.counters["table_bytes"] = static_cast<double>(SavableFormat::EncodedSize(FullStore()));
 }
 
+// In a folder of its own, as a save is: opening a store lists its folder (for the temporary files
+// of killed writers), and the shared temporary folder can hold any number of entries.
 struct TempFile {
-  TempFile() : path(fs::temp_directory_path() / ("mergefront-bench-" + std::to_string(::getpid()) + ".bin")) {}
+  TempFile() {
+    std::string dir = (fs::temp_directory_path() / "mergefront-bench-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot make a folder for the benchmark");
+    folder = dir;
+    path = folder / "save.bin";
+  }
   ~TempFile() {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove_all(folder, ec);
   }
-  fs::path path;
+  fs::path folder, path;
 };
+
 
 // --- In memory: decoding and encoding against a plain copy of the same bytes.
 
@@ -93,14 +107,14 @@ void BM_Savable_Encode65535(benchmark::State& state) {
 }
 BENCHMARK(BM_Savable_Encode65535)->Unit(benchmark::kMillisecond);
 
-// The limit in memory: copying the file's bytes into a fresh buffer, as a load or an encode
-// must at least do.
+// The limit in memory: copying the file's bytes into a fresh buffer (not zero-filled first), as
+// a load or an encode must at least do.
 void BM_Limit_CopyInMemory(benchmark::State& state) {
   const Bytes& file = FullFile();
   for (auto _ : state) {
-    Bytes copy(file.size());
-    std::memcpy(copy.data(), file.data(), file.size());
-    benchmark::DoNotOptimize(copy.data());
+    auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(file.size());
+    std::memcpy(copy.get(), file.data(), file.size());
+    benchmark::DoNotOptimize(copy.get());
   }
   Counters(state, file.size());
 }

@@ -50,7 +50,7 @@ class LogToStream {
 class FreshFile final : public IFileInterface {
  public:
   void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) override { _disk.WriteBytes(path, bytes); }
-  std::vector<std::uint8_t> ReadBytes(const std::string&) override { return {}; }
+  Bytes ReadBytes(const std::string&) override { return {}; }
 
  private:
   DiskFileInterface _disk;
@@ -79,7 +79,7 @@ template <class T>
 std::string Plain(const T& v) {
   if constexpr (std::is_same_v<T, float>) return FormatFloat(v);
   else if constexpr (std::is_same_v<T, double>) return FormatDouble(v);
-  else if constexpr (std::is_same_v<T, std::string>) return v;
+  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) return std::string(v);
   else if constexpr (std::is_same_v<T, engine::Vector3>) return FormatVector(v);
   else return std::to_string(v);
 }
@@ -88,7 +88,7 @@ template <class T>
 std::string Json(const T& v) {
   if constexpr (std::is_same_v<T, float>) return FloatJson(v);
   else if constexpr (std::is_same_v<T, double>) return DoubleJson(v);
-  else if constexpr (std::is_same_v<T, std::string>) return TextJson(v);
+  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) return TextJson(v);
   else if constexpr (std::is_same_v<T, engine::Vector3>)
     return "[" + FloatJson(v.x) + ", " + FloatJson(v.y) + ", " + FloatJson(v.z) + "]";
   else return std::to_string(v);
@@ -149,7 +149,7 @@ std::optional<T> Lookup(SavableAPI& store, std::uint16_t id) {
   const auto& ids = *((*data).*SavableTableOf<T>::ids);
   const std::ptrdiff_t at = SavableAPIUtils::FindFirst(ids.data(), ids.size(), id);
   if (at < 0) return std::nullopt;
-  return (*((*data).*SavableTableOf<T>::values))[static_cast<std::size_t>(at)];
+  return T((*((*data).*SavableTableOf<T>::values))[static_cast<std::size_t>(at)]);
 }
 
 std::unique_ptr<SavableAPI> Load(const std::string& file) {
@@ -182,9 +182,12 @@ std::string NoEntry(const std::string& file, SavableTable table, std::uint16_t i
 // tables, ids held twice.
 void DumpNotes(const std::string& file, const DataSource& data, std::ostream& err) {
   DiskFileInterface disk;
-  const std::vector<std::uint8_t> bytes = disk.ReadBytes(file);
+  const Bytes bytes = disk.ReadBytes(file);
   const std::size_t tables = SavableFormat::DecodedLength(bytes);
-  if (SavableFormat::EncodedSize(data) > bytes.size())
+  if (bytes.empty())
+    err << "savable: note: " << file << " is empty (0 bytes), which is an empty store; the next write makes it "
+        << SavableFormat::kMinFileSize << " bytes\n";
+  else if (SavableFormat::EncodedSize(data) > bytes.size())
     err << "savable: note: " << file << " ends inside its tables (" << bytes.size()
         << " bytes); the values and ids it cuts off read as 0\n";
   const auto nonZero = std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(tables), bytes.end(), [](auto b) { return b != 0; });

@@ -100,7 +100,7 @@ std::optional<engine::Vector3> ParseVector(std::string_view text) {
 std::string FloatJson(float value) { return Json(value); }
 std::string DoubleJson(double value) { return Json(value); }
 
-std::string TextJson(const std::string& text) {
+std::string TextJson(std::string_view text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

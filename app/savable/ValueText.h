@@ -24,7 +24,7 @@ std::optional<engine::Vector3> ParseVector(std::string_view text);
 std::string FloatJson(float value);
 std::string DoubleJson(double value);
 // A text as a JSON string (UTF-8, escaped).
-std::string TextJson(const std::string& text);
+std::string TextJson(std::string_view text);
 
 // Whole decimal numbers within T's range, nothing else (no sign on unsigned types, no spaces).
 template <class T>

@@ -4,25 +4,13 @@
 #include "framework/savable/Utf8Text.h"
 
 namespace Template {
-namespace {
-// Ten groups of 7 bits hold any 64-bit length; a longer length is not one an encoder writes.
-constexpr int kMaxLengthBytes = 10;
-}
 
 std::string StringReader::Read() {
   if (!IsAbleToRead()) return {};
   const std::size_t start = _bytes.Position();
-  std::uint64_t length = 0;
-  for (int i = 0;; ++i) {
-    if (i == kMaxLengthBytes)
-      throw SavableLoadError("a text's length runs on for more than " + std::to_string(kMaxLengthBytes) + " bytes", start);
-    if (_bytes.Remaining() == 0)
-      throw SavableLoadError("end of data inside a text's length", start);
-    const std::uint8_t b = *_bytes.Current();
-    _bytes.Skip(1);
-    length |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
-    if ((b & 0x80) == 0) break;
-  }
+  std::size_t n;
+  const std::uint64_t length = TextArray::ReadLength(_bytes.Current(), _bytes.Remaining(), start, n);
+  _bytes.Skip(n);
   // Checked before anything is allocated, so a forged length costs nothing.
   if (length > _bytes.Remaining())
     throw SavableLoadError("end of data: a text of " + std::to_string(length) + " bytes, but only " +
@@ -31,6 +19,12 @@ std::string StringReader::Read() {
   std::string_view text(reinterpret_cast<const char*>(_bytes.Current()), static_cast<std::size_t>(length));
   _bytes.Skip(static_cast<std::size_t>(length));
   return Utf8Text::Sanitize(text);
+}
+
+void StringReader::ReadMany(TextArray& out, std::size_t n) {
+  std::size_t consumed = 0;
+  out = TextArray::Decode({_bytes.Current(), _bytes.Remaining()}, n, _bytes.Position(), consumed);
+  _bytes.Skip(consumed);
 }
 
 engine::Vector3 VectorReader::Read() {

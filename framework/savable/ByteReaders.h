@@ -17,6 +17,7 @@
 
 #include "engine/core/Math.h"
 #include "framework/savable/IByteReader.h"
+#include "framework/savable/TextArray.h"
 
 namespace Template {
 
@@ -95,6 +96,9 @@ class StringReader final : public IByteReader<std::string> {
 
   bool IsAbleToRead() const override { return _bytes.Remaining() >= 1; }
   std::string Read() override;
+  // Reads n texts into `out` in one walk and one copy of their bytes (TextArray::Decode); an
+  // error carries the entry's place.
+  void ReadMany(TextArray& out, std::size_t n);
 
  private:
   BinaryReader& _bytes;

@@ -8,17 +8,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "framework/savable/Bytes.h"
+#include "framework/savable/TextArray.h"
 
 namespace Template {
 
 // Ids are never written in place, so an id array is immutable once built.
 using IdArray = std::shared_ptr<const std::vector<std::uint16_t>>;
+// What holds a table's values: a vector, except for texts, which share one block (TextArray.h).
+template <class T>
+struct ValueStorage {
+  using type = PlainVector<T>;
+};
+template <>
+struct ValueStorage<std::string> {
+  using type = TextArray;
+};
 // Values of an existing id are written in place (the store copies first while a reader holds it).
 template <class T>
-using ValueArray = std::shared_ptr<std::vector<T>>;
+using ValueArray = std::shared_ptr<typename ValueStorage<T>::type>;
 
 // A table holds at most this many entries: its count is 16 bits wide.
 inline constexpr std::size_t kMaxTableEntries = 65535;
@@ -64,6 +76,11 @@ struct DataSource {
   bool SharesArraysWith(const DataSource& other) const;
 };
 
+// The value type of a table from its value array: std::string for a TextArray.
+template <class Array>
+using TableValue = std::conditional_t<std::is_same_v<typename std::decay_t<Array>::element_type, TextArray>, std::string,
+                                      typename std::decay_t<Array>::element_type::value_type>;
+
 // Which table holds values of type T, and its three members. Each table has its own value type.
 template <class T>
 struct SavableTableOf;
@@ -87,7 +104,7 @@ MF_SAVABLE_TABLE(engine::Vector3, Vector3, CountVector3, Vector3Ids, Vector3s)
 #undef MF_SAVABLE_TABLE
 
 // Calls fn(SavableTable, count&, ids&, values&) for the eight tables in file order; `data` may be
-// const. The value array's element type tells the table's type.
+// const. TableValue<decltype(values)> tells the table's type.
 template <class Source, class Fn>
 void ForEachTable(Source& data, Fn&& fn) {
   fn(SavableTable::Int, data.CountInts, data.IntIds, data.Ints);

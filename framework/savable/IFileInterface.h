@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "framework/savable/Bytes.h"
 
 namespace Template {
 
@@ -15,7 +16,7 @@ class IFileInterface {
   virtual void WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) = 0;
   // The file's bytes; empty when there is no such file. Throws when the file exists but cannot
   // be read, so a save that is there is never taken for an empty one (and overwritten).
-  virtual std::vector<std::uint8_t> ReadBytes(const std::string& filePath) = 0;
+  virtual Bytes ReadBytes(const std::string& filePath) = 0;
 };
 
 }  // namespace Template

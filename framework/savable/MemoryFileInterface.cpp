@@ -8,18 +8,18 @@ void MemoryFileInterface::WriteBytes(const std::string& filePath, std::span<cons
   ++_writes;
 }
 
-std::vector<std::uint8_t> MemoryFileInterface::ReadBytes(const std::string& filePath) {
+Bytes MemoryFileInterface::ReadBytes(const std::string& filePath) {
   std::lock_guard lock(_mutex);
   auto it = _files.find(filePath);
-  return it == _files.end() ? std::vector<std::uint8_t>{} : it->second;
+  return it == _files.end() ? Bytes{} : it->second;
 }
 
-void MemoryFileInterface::Put(const std::string& filePath, std::vector<std::uint8_t> bytes) {
+void MemoryFileInterface::Put(const std::string& filePath, Bytes bytes) {
   std::lock_guard lock(_mutex);
   _files[filePath] = std::move(bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> MemoryFileInterface::Get(const std::string& filePath) const {
+std::optional<Bytes> MemoryFileInterface::Get(const std::string& filePath) const {
   std::lock_guard lock(_mutex);
   auto it = _files.find(filePath);
   if (it == _files.end()) return std::nullopt;

@@ -13,16 +13,16 @@ namespace Template {
 class MemoryFileInterface : public IFileInterface {
  public:
   void WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) override;
-  std::vector<std::uint8_t> ReadBytes(const std::string& filePath) override;
+  Bytes ReadBytes(const std::string& filePath) override;
 
-  void Put(const std::string& filePath, std::vector<std::uint8_t> bytes);
-  std::optional<std::vector<std::uint8_t>> Get(const std::string& filePath) const;
+  void Put(const std::string& filePath, Bytes bytes);
+  std::optional<Bytes> Get(const std::string& filePath) const;
   // Successful WriteBytes calls so far.
   int Writes() const;
 
  private:
   mutable std::mutex _mutex;
-  std::map<std::string, std::vector<std::uint8_t>> _files;
+  std::map<std::string, Bytes> _files;
   int _writes = 0;
 };
 

@@ -47,15 +47,15 @@ template <class T>
 void SavableAPI::WriteInPlace(ValueArray<T>& values, std::size_t at, const T& value) {
   {
     std::lock_guard lock(_mutex);
-    if (!IsPinned(values)) {
-      (*values)[at] = value;
+    if (!IsPinned<T>(values)) {
+      SavableAPIUtils::SetAt(*values, at, value);
       return;
     }
   }
   // The worker is encoding from this array, which nobody writes while it is pinned: copy it
   // beside the worker's reads and write the copy.
-  auto copy = std::make_shared<std::vector<T>>(*values);
-  (*copy)[at] = value;
+  auto copy = std::make_shared<typename ValueStorage<T>::type>(*values);
+  SavableAPIUtils::SetAt(*copy, at, value);
   std::lock_guard lock(_mutex);
   values = std::move(copy);
 }
@@ -95,7 +95,7 @@ T SavableAPI::Get(std::uint16_t id, const T& defaultValue) {
   using Table = SavableTableOf<T>;
   const auto& ids = *(_data.*Table::ids);
   const std::ptrdiff_t at = SavableAPIUtils::FindFirst(ids.data(), ids.size(), id);
-  if (at >= 0) return (*(_data.*Table::values))[static_cast<std::size_t>(at)];
+  if (at >= 0) return T((*(_data.*Table::values))[static_cast<std::size_t>(at)]);
   Insert(id, defaultValue);
   return defaultValue;
 }

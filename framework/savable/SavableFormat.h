@@ -4,16 +4,15 @@
 // Texts are a 7-bit variable-length byte count and UTF-8; vectors three binary32. The file is
 // zero-filled up to the smallest 256 x 2^k bytes that holds the tables; readers ignore the tail.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "framework/savable/Bytes.h"
 #include "framework/savable/DataSource.h"
 
 namespace Template {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class SavableFormat {
  public:
@@ -33,6 +32,11 @@ class SavableFormat {
   static DataSource& Decode(std::span<const std::uint8_t> bytes, DataSource& out);
   // Bytes the tables took when `bytes` was decoded (where the zero tail begins); same rules.
   static std::size_t DecodedLength(std::span<const std::uint8_t> bytes);
+
+  // The eight counts as Decode reads them, in file order, from a walk over the file that skips
+  // values and ids and allocates nothing. Where Decode would throw (a text or vector running past
+  // the end), the walk stops and the later counts are 0.
+  static std::array<std::uint16_t, kSavableTableCount> Counts(std::span<const std::uint8_t> bytes) noexcept;
 };
 
 }  // namespace Template

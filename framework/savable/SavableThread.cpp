@@ -17,7 +17,7 @@ SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterf
 SavableThread::~SavableThread() { Dispose(); }
 
 Template::DataSource& SavableThread::ReadFile(Template::DataSource& dataSource) {
-  const std::vector<std::uint8_t> bytes = _file->ReadBytes(_context.SourceFilePath);
+  const Bytes bytes = _file->ReadBytes(_context.SourceFilePath);
   return SavableFormat::Decode(bytes, dataSource);
 }
 

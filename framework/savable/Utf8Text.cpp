@@ -1,5 +1,6 @@
 #include "framework/savable/Utf8Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,31 @@ std::size_t SequenceAt(const unsigned char* p, std::size_t left, std::size_t& ba
 }
 
 }  // namespace
+
+bool Utf8Text::IsAscii(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0, n = bytes.size();
+  // 64 bytes a turn into four independent ORs of 16-byte vectors, checked every 4 KiB: no chain
+  // of dependent steps, and an early answer for a text that is not ASCII.
+  using Chunk = std::uint64_t __attribute__((vector_size(16)));
+  while (i + 64 <= n) {
+    Chunk a{}, b{}, c{}, d{};
+    const std::size_t end = std::min(n - 63, i + 4096);
+    for (; i < end; i += 64) {
+      Chunk w[4];
+      std::memcpy(w, p + i, 64);
+      a |= w[0];
+      b |= w[1];
+      c |= w[2];
+      d |= w[3];
+    }
+    const Chunk all = a | b | c | d;
+    if ((all[0] | all[1]) & 0x8080808080808080ull) return false;
+  }
+  unsigned char any = 0;
+  for (; i < n; ++i) any |= p[i];
+  return (any & 0x80) == 0;
+}
 
 bool Utf8Text::IsValid(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -20,14 +20,23 @@
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
 #include "game/board/TrashSell.h"
+#include "game/combat/Defender.h"
+#include "game/combat/DefenderSpawner.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/EnemySpawner.h"
+#include "game/combat/Hand.h"
+#include "game/combat/HealthController.h"
+#include "game/combat/UIInfo.h"
+#include "game/combat/items/Armor.h"
 #include "game/combat/items/Item.h"
+#include "game/board/ItemThrower.h"
 
 namespace game {
 
 using Template::MoneySystem;
 
 int64_t AutoPlayReport::ExpectedMoney() const {
-  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales;
+  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales + bounties + reward + moneyLevelStarts;
 }
 
 std::string AutoPlayReport::ToJson() const {
@@ -42,10 +51,28 @@ std::string AutoPlayReport::ToJson() const {
   j["paid"] = paid;
   j["sales"] = sales;
   j["merges"] = merges;
+  j["outcome"] = outcome;
+  j["secondsToOutcome"] = secondsToOutcome;
+  j["kills"] = kills;
+  j["defendersLost"] = defendersLost;
+  j["wavesBeaten"] = wavesBeaten;
+  for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
+    auto t = throws.find(ItemTypeName(kind));
+    j["throws"][ItemTypeName(kind)] = t == throws.end() ? 0 : t->second;
+  }
+  j["shotsFired"]["defenders"] = shotsByDefenders;
+  j["shotsFired"]["enemies"] = shotsByEnemies;
+  j["moneyFromBounties"] = bounties;
+  j["moneyFromReward"] = reward;
   j["moneyStart"] = moneyStart;
+  j["moneyLevelStarts"] = moneyLevelStarts;
   j["moneyEnd"] = moneyEnd;
   j["moneyExpected"] = ExpectedMoney();
   j["moneyAddsUp"] = ExpectedMoney() == moneyEnd;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const LevelPlayed& l : levels)
+    j["levels"].push_back({{"level", l.level}, {"buildIndex", l.buildIndex}, {"outcome", l.outcome},
+                           {"seconds", l.seconds}, {"money", l.money}});
   // Every kind is listed; one that never reached the board reads null.
   for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
     std::string name = ItemTypeName(kind);
@@ -64,6 +91,12 @@ Table* FindTable() {
   return engine::SceneManager::GetActiveScene().FindObjectOfType<Table>();
 }
 
+template <class T>
+T* FindInScene() {
+  if (!engine::SceneManager::HasActiveScene()) return nullptr;
+  return engine::SceneManager::GetActiveScene().FindObjectOfType<T>();
+}
+
 engine::Vector2 ScreenOfRect(engine::Transform* t) {
   // Overlay canvases place their elements at their screen points.
   return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, t->position());
@@ -72,6 +105,12 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 }  // namespace
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
+  _screens.OnSceneLoaded();
+  if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
+  _enemiesAlive.clear();
+  _defendersAlive.clear();
+  _lastThrowTo.clear();
+  _levelOutcomeSeen = false;
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
@@ -97,6 +136,11 @@ engine::Vector2 AutoPlayer::ScreenOf(Cell& cell) const {
 
 void AutoPlayer::Observe(Table& table) {
   if (_report.moneyStart < 0) _report.moneyStart = MoneySystem::PlayerMoney();
+  if (_moneyLeftWith >= 0) {
+    // The first look at a later level, before any purchase in it.
+    _report.moneyLevelStarts += int64_t{MoneySystem::PlayerMoney()} - _moneyLeftWith;
+    _moneyLeftWith = -1;
+  }
   while (!_pendingTaps.empty() && _pendingTaps.front().deadline < engine::Time::frameCount()) _pendingTaps.pop_front();
 
   for (Cell* cell : Cells(table)) {
@@ -178,6 +222,24 @@ bool AutoPlayer::TryBuy(Table& table) {
   if (!room) return false;
   std::vector<SpawnButton*> buttons = engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>();
   if (buttons.empty()) return false;
+  // Weapons first while a defender has none and the board holds none to throw.
+  if (!_passive) {
+    bool weaponOnBoard = false;
+    for (Cell* c : Cells(table))
+      if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
+        weaponOnBoard = true;
+    bool unarmed = false;
+    if (auto* defenders = FindInScene<DefenderSpawner>())
+      for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+        if (Soldier* d = ref.get(); d && d->Hand() && !d->Hand()->InHandItem()) unarmed = true;
+    if (unarmed && !weaponOnBoard)
+      for (SpawnButton* b : buttons)
+        if (b->index == 0 && b->alternatives.empty()) {
+          if (!MoneySystem::IsPurchasable(b->price)) return false;
+          Tap(ScreenOfRect(b->transform()), b->price);
+          return true;
+        }
+  }
   // Take turns over the buttons the money allows.
   for (size_t k = 0; k < buttons.size(); ++k) {
     SpawnButton* b = buttons[(static_cast<size_t>(_buttonTurn) + k) % buttons.size()];
@@ -214,17 +276,162 @@ bool AutoPlayer::TrySell(Table& table) {
   return true;
 }
 
-bool AutoPlayer::Decide(Table& table) { return TryMerge(table) || TryBuy(table) || TrySell(table); }
+engine::Vector2 AutoPlayer::ScreenOf(Defender& defender) const {
+  engine::Camera* cam = engine::Camera::main();
+  HealthController* h = defender.health.get();
+  engine::Transform* at = h && h->ShotPosition() ? h->ShotPosition() : defender.transform();
+  if (!cam) return {};
+  engine::Vector3 p = cam->WorldToScreenPoint(at->position());
+  return {p.x, p.y};
+}
+
+void AutoPlayer::DragToDefender(Cell& from, Defender& to) {
+  _lastThrowTo[to.GetInstanceID()] = engine::Time::frameCount();
+  DragPath(ScreenOf(from), ScreenOf(to));
+}
+
+bool AutoPlayer::TryThrow(Table& table) {
+  if (_passive) return false;
+  auto* defenders = FindInScene<DefenderSpawner>();
+  if (!defenders) return false;
+  std::vector<Cell*> cells = Cells(table);
+  // The cell of the best piece of a kind (highest merge level), if any.
+  auto best = [&](ItemType kind, float above) -> Cell* {
+    Cell* found = nullptr;
+    for (Cell* c : cells) {
+      MovingObject* p = c->MovingObject();
+      Item* item = p ? p->Throwable() : nullptr;
+      if (!item || item->ItemType != kind) continue;
+      if (auto* a = dynamic_cast<Armor*>(item); a && a->Resistance() <= above) continue;
+      if (!found || p->Data().value > found->MovingObject()->Data().value) found = c;
+    }
+    return found;
+  };
+  const int64_t now = engine::Time::frameCount();
+  for (const engine::Ref<Soldier>& ref : defenders->Soldiers()) {
+    auto* d = dynamic_cast<Defender*>(ref.get());
+    if (!d || !d->IsAlive() || d->turn().IsActive() || d->turnBack().IsActive()) continue;
+    if (auto last = _lastThrowTo.find(d->GetInstanceID()); last != _lastThrowTo.end() && now - last->second < 100) continue;
+    Hand* hand = d->Hand();
+    HealthController* h = d->health.get();
+    if (!hand || !h) continue;
+    if (!hand->InHandItem()) {
+      if (Cell* c = best(ItemType::Weapon, -1.0f)) {
+        DragToDefender(*c, *d);
+        return true;
+      }
+      continue;
+    }
+    if (h->currentHP() * 10 < h->maxHP() * 6)
+      if (Cell* c = best(ItemType::Kit, -1.0f)) {
+        DragToDefender(*c, *d);
+        return true;
+      }
+    const float armor = h->currentArmor() ? h->currentArmor()->Resistance() : 0.0f;
+    if (Cell* c = best(ItemType::Armor, armor + 0.001f)) {
+      DragToDefender(*c, *d);
+      return true;
+    }
+    const float helmet = h->currentHelmet() ? h->currentHelmet()->Resistance() : 0.0f;
+    if (Cell* c = best(ItemType::Helmet, helmet + 0.001f)) {
+      DragToDefender(*c, *d);
+      return true;
+    }
+  }
+  return false;
+}
+
+void AutoPlayer::ObserveFight() {
+  auto* enemies = FindInScene<EnemySpawner>();
+  auto* defenders = FindInScene<DefenderSpawner>();
+  if (enemies) {
+    // A soldier that left the living list since the last frame has died.
+    std::unordered_map<int64_t, int> alive;
+    int atCover = 0;
+    for (const engine::Ref<Soldier>& ref : enemies->Soldiers())
+      if (auto* e = dynamic_cast<Enemy*>(ref.get())) {
+        alive[e->GetInstanceID()] = e->currency;
+        // At cover, with its bar up (bars show once an enemy has come a fifth of the way).
+        UIInfo* bar = e->ui.get();
+        atCover += e->IsStopped() && e->target && bar && bar->transform()->localScale().x > 0.0f ? 1 : 0;
+      }
+    for (const auto& [id, bounty] : _enemiesAlive)
+      if (!alive.count(id)) {
+        ++_report.kills;
+        _report.bounties += bounty;
+        if (_report.kills == 1) _ragdollShotIn = 45;
+      }
+    _enemiesAlive = std::move(alive);
+    if (!_coverShot && atCover >= 1) {
+      _coverShot = true;
+      engine::Screenshots::Capture("cover");
+    }
+    _report.wavesBeaten = enemies->WavesBeaten();
+  }
+  if (defenders) {
+    std::unordered_map<int64_t, bool> alive;
+    for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+      if (Soldier* s = ref.get()) alive[s->GetInstanceID()] = true;
+    for (const auto& [id, yes] : _defendersAlive)
+      if (!alive.count(id)) ++_report.defendersLost;
+    _defendersAlive = std::move(alive);
+  }
+  if (auto* thrower = FindInScene<ItemThrower>()) {
+    int total = 0;
+    for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
+      const int n = thrower->Throws(static_cast<int>(kind));
+      _report.throws[ItemTypeName(kind)] = n;
+      total += n;
+    }
+    if (total >= 1 && _throwShotIn < 0 && _panelShotIn < 0 && !_firstThrowSeen) {
+      _firstThrowSeen = true;
+      _throwShotIn = 12;
+      _panelShotIn = 150;
+    }
+  }
+  _report.shotsByDefenders = CombatStats::defenderShots;
+  _report.shotsByEnemies = CombatStats::enemyShots;
+
+  const Template::EUIState state = Template::UIConteroller::CurrentState();
+  // Each level's outcome once: the last one is the run's; the rewards of every won level add up.
+  if (!_levelOutcomeSeen && (state == Template::EUIState::Win || state == Template::EUIState::Lose)) {
+    _levelOutcomeSeen = true;
+    _report.outcome = state == Template::EUIState::Win ? "win" : "loss";
+    _report.secondsToOutcome = engine::Time::timeAsDouble();
+    if (state == Template::EUIState::Win) _report.reward += EnemySpawner::Amount();
+    _outcomeShotIn = 90;
+    _outcomeShown = false;
+  }
+  auto tick = [](int& in, const char* name) {
+    if (in >= 0 && --in < 0) engine::Screenshots::Capture(name);
+  };
+  tick(_throwShotIn, "throw");
+  tick(_panelShotIn, "panel");
+  tick(_ragdollShotIn, "ragdoll");
+  if (_outcomeShotIn >= 0 && --_outcomeShotIn < 0) {
+    engine::Screenshots::Capture("outcome");
+    _outcomeShown = true;
+  }
+}
+
+bool AutoPlayer::Decide(Table& table) {
+  return TryMerge(table) || TryThrow(table) || TryBuy(table) || TrySell(table);
+}
 
 void AutoPlayer::OnPollEvents() {
+  _moneyNow = MoneySystem::PlayerMoney();
   Table* table = FindTable();
-  if (!table || Template::UIConteroller::CurrentState() != Template::EUIState::Game) return;
+  if (table) ObserveFight();
+  if (_screens.Step(_play)) return;
+  if (!table || !_screens.FightReady()) {
+    // The fight ended mid-move: the finger comes off, and the move is dropped.
+    if (_held) engine::Input::InjectPointerUp(_heldAt);
+    _held = false;
+    _steps.clear();
+    return;
+  }
   Observe(*table);
 
-  if (!_startShot && engine::Time::frameCount() >= 3) {
-    _startShot = true;
-    engine::Screenshots::Capture("start");
-  }
   if (_screenshotIn >= 0 && --_screenshotIn < 0) engine::Screenshots::Capture("merge");
 
   if (!_play) return;
@@ -234,6 +441,8 @@ void AutoPlayer::OnPollEvents() {
     engine::Input::InjectPointerMove(s.at);
     if (s.kind == Kind::Down) engine::Input::InjectPointerDown(s.at);
     if (s.kind == Kind::Up) engine::Input::InjectPointerUp(s.at);
+    _held = s.kind != Kind::Up;
+    _heldAt = s.at;
     if (s.price >= 0) {
       ++_report.taps;
       _pendingTaps.push_back({s.price, engine::Time::frameCount() + 60});
@@ -256,9 +465,11 @@ void AutoPlayer::CaptureEnd() {
 
 void AutoPlayer::Finish() {
   if (Table* table = FindTable()) Observe(*table);
+  ObserveFight();
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();
   _report.gameSeconds = engine::Time::timeAsDouble();
+  _report.levels = _screens.played();
 }
 
 }  // namespace game

@@ -11,19 +11,29 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/board/BoardDef.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/HandFollower.h"
 #include "game/board/ItemThrower.h"
 #include "game/board/Table.h"
 #include "game/board/Tutorial.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
+#include "game/ui/GameIcons.h"
 #include "game/ui/GameSounds.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSet.h"
+#include "engine/ui/UIFactory.h"
 
 namespace game {
 
 using engine::DataReader;
 using engine::Vector3;
 
-void BoardFeature::RegisterContent() const { GameSounds::Register("merge"); }
+void BoardFeature::RegisterContent() const {
+  GameSounds::Register("merge");
+  GameSounds::Register("whoosh");  // the throw
+}
 
 void BoardFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
   const ItemCatalog& items = data.parts.Get<ItemCatalog>();
@@ -65,6 +75,21 @@ void BoardFeature::ReadData(const DataReader& file, LevelDef& level, const GameD
 
 void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const BoardDef& def = level.parts.Get<BoardDef>();
+  if (engine::ui::RectTransform* screen = build.gameScreen) {
+    // The finger's cursor: a pointing hand over the screen, smaller while pressed.
+    namespace ui = engine::ui;
+    const ui::Sprite& hand = ui::Sprites::Get(GameIcons::PointingHand);
+    ui::RectTransform* cursor = ui::UIFactory::CreateElement("Cursor", screen, {}, {1, 1});
+    ui::Image* up = ui::UIFactory::CreateImage("Pressed", cursor, {22, -30}, {70, 70}, {1, 1, 1, 0.8f}, hand);
+    ui::Image* down = ui::UIFactory::CreateImage("Open", cursor, {26, -36}, {90, 90}, engine::Color::white(), hand);
+    up->SetRaycastTarget(false);
+    down->SetRaycastTarget(false);
+    cursor->gameObject()->AddComponentWith<HandFollower>([&](HandFollower& f) {
+      f.handUp.Reset(up->rectTransform());
+      f.handDown.Reset(down->rectTransform());
+      f._canvas.Reset(screen->gameObject()->GetComponentInParent<ui::Canvas>(true));
+    });
+  }
   engine::GameObject* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane, "Ground");
   ground->transform()->SetPosition(def.position + Vector3{0.0f, -0.13f, 2.0f});
   ground->transform()->SetLocalScale({3.0f, 1.0f, 3.0f});
@@ -90,7 +115,13 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
   auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
-  board->AddComponent<ItemThrower>()->_layerMask = Table::kDefaultMask;
+  // The thrower's rays see the cells and the defenders' bodies: not the items nor the ragdolls'
+  // parts (layer 2, "Ignore Raycast").
+  auto* whoosh = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("whoosh"); });
+  board->AddComponentWith<ItemThrower>([&](ItemThrower& t) {
+    t._layerMask = {Table::kDefaultMask.value & ~(1u << 2)};
+    t.source.Reset(whoosh);
+  });
   board->AddComponentWith<Table>([&](Table& t) {
     t.isRectangle = def.isRectangle;
     t.cellsCountX = def.cellsCountX;

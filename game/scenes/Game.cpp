@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/assets/DataReader.h"
-#include "framework/di/MonoDI.h"
-#include "framework/monetization/MoneySystem.h"
-#include "framework/pools/PoolRegistry.h"
-#include "framework/ui/UIConteroller.h"
+#include "framework/process/ProcessState.h"
 #include "game/board/BoardFeature.h"
 #include "game/board/SupplyFeature.h"
+#include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/screens/ScreensFeature.h"
+#include "game/ui/settings/SettingsFeature.h"
 
 namespace game {
 namespace {
@@ -46,7 +46,10 @@ Game::FeatureList Game::Features() {
   static const ItemsFeature items;
   static const BoardFeature board;
   static const SupplyFeature supply;
-  static const Feature* const list[] = {&stage, &items, &board, &supply};
+  static const CombatFeature combat;
+  static const SettingsFeature settings;
+  static const ScreensFeature screens;  // after every feature that puts an element on the game screen
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens};
   return list;
 }
 
@@ -73,11 +76,7 @@ GameData Game::LoadData(engine::DataErrors& errors, FeatureList features) {
 }
 
 void Game::ResetProcessState() {
-  // The framework's statics.
-  Template::MonoDI::ResetProcessState();
-  Template::UIConteroller::ResetProcessState();
-  Template::MoneySystem::ResetProcessState();
-  Template::PoolRegistry::ForceClearAll();
+  Template::ResetProcessState();
   for (const Feature* f : Features()) f->ResetProcessState();
 }
 

@@ -31,8 +31,8 @@ class Game {
   static GameData LoadData(engine::DataErrors& errors, FeatureList features = Features());
 
   // Puts every process-wide static of the framework and of the game back as it was at process
-  // start: the container's instance, the UI state and its switch, the money and its handlers,
-  // the pools, then each feature's own. The one call a test fixture makes, before and after.
+  // start: the framework's (Template::ResetProcessState), then each feature's own. The one call
+  // a game test fixture makes, before and after.
   static void ResetProcessState();
 };
 

@@ -14,6 +14,7 @@ class Armor : public Template::Injected<Armor, Item>, public UseNow {
   // Remaining strength, worn down by hits; set to maxCapacity at start.
   int capacity = 0;
 
+  float Resistance() const { return resistance; }
   int MaxCapacity() const override { return static_cast<int>(resistance * 100.0f); }
   int Capacity() const override { return capacity; }
   bool Use(IHaelthPointable* haelthPointable, bool loseCapacity) override;

@@ -18,6 +18,7 @@
 
 namespace game {
 
+class Hand;
 class IHaelthPointable;
 
 class Item : public Template::Injected<Item> {
@@ -44,6 +45,14 @@ class Item : public Template::Injected<Item> {
   bool CoolDown() const { return currentDeleay > 0.0f; }
   virtual void StartCooldown() { currentDeleay = shootDelay; }
   float currentDelay() const { return currentDeleay; }
+
+  // Sends the item flying into `target`'s hand (MoveToHand): a straight line that follows the
+  // hand, about 0.33 s; there it takes its pose in the hand and the hand takes it. A hand that is
+  // destroyed on the way ends the flight, and the item falls where it is.
+  void SetTarget(Hand* target);
+  Hand* Target() const { return _target.get(); }
+  // Lets go of the item wherever it is: it falls, and vanishes a while later.
+  void Fall();
   float ShootDelay() const { return shootDelay; }
   void SetShootDelay(float seconds) { shootDelay = seconds; }
 
@@ -53,10 +62,13 @@ class Item : public Template::Injected<Item> {
   // What a dropped item does: after 5 s of real time (a paused game still clears its drops) it
   // shrinks away over 0.5 s of game time and is destroyed.
   void ShrinkAwayLater();
+  engine::Routine MoveToHand();
 
   // Seconds of cool-down left; keeps falling below 0 on a weapon.
   float currentDeleay = 0.0f;
   float shootDelay = 10.0f;
+  engine::Ref<Hand> _target;
+  engine::RoutineHandle _flight;
 };
 
 }  // namespace game

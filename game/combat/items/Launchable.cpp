@@ -8,7 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/Enemy.h"
-#include "game/combat/IHaelthPointable.h"
+#include "game/combat/HealthController.h"
 
 namespace game {
 

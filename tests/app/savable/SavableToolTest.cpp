@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "app/savable/SavableTool.h"
@@ -228,6 +229,25 @@ TEST_F(SavableToolTest, DumpPointsOutWhatTheJsonCannotShow) {
   Write(Bytes{2, 0, 1, 0, 0, 0, 2, 0, 0, 0, 9, 0, 9, 0});
   EXPECT_NE(Run({"dump", file}).err.find("the int table holds id 9 more than once"), std::string::npos);
   EXPECT_EQ(Run({"get", file, "int", "9"}).out, "1\n") << "the first, as the store's Get finds it";
+}
+
+TEST_F(SavableToolTest, AnEmptyFileIsAnEmptyStoreAndAFifoIsRefused) {
+  Write(Bytes{});
+  Result dump = Run({"dump", file});
+  ASSERT_EQ(dump.code, kExitOk) << dump.err;
+  EXPECT_NE(dump.err.find("is empty (0 bytes), which is an empty store"), std::string::npos) << dump.err;
+  EXPECT_EQ(dump.err.find("ends inside"), std::string::npos) << dump.err;
+  auto json = nlohmann::json::parse(dump.out);
+  for (const auto& [table, entries] : json.items()) EXPECT_TRUE(entries.empty()) << table;
+  ASSERT_EQ(Run({"set", file, "int", "7", "5"}).code, kExitOk);
+  EXPECT_EQ(Read(), OneIntFile());
+
+  // A FIFO would block a reader that opened it: the tool says what it is and returns.
+  const std::string fifo = (dir / "fifo.bin").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  Result r = Run({"dump", fifo});
+  EXPECT_EQ(r.code, kExitDoesNotLoad);
+  EXPECT_NE(r.err.find("is a FIFO"), std::string::npos) << r.err;
 }
 
 // The lines a user types, run as processes: what a shell sees.

@@ -11,7 +11,7 @@
 #include "framework/analytics/AnalyticsService.h"
 #include "framework/analytics/AnalyticsSink.h"
 #include "tests/framework/analytics/LoopbackServer.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::AnalyticsSink;
 using Template::AnalyticsSinkOptions;
@@ -20,7 +20,7 @@ namespace {
 
 class AnalyticsSinkTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;  // a temporary folder and the log captured
+  mftest::FrameworkWorld world;  // a temporary folder and the log captured
   std::filesystem::path file = world.profile() / "analytics" / "test.jsonl";
 
   std::unique_ptr<AnalyticsSink> Make(const std::string& endpoint) {
@@ -168,12 +168,11 @@ TEST_F(AnalyticsSinkTest, ShuttingDownDuringAHangingPostKeepsEveryLineInTheFile)
   EXPECT_EQ(world.log().Count(engine::LogLevel::Warning, "not posted before shutdown"), 1);
 }
 
-TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
+TEST(AnalyticsServiceTest, TakesThePostAddressTheProgramSetAndRefusesAnUnsafeOne) {
   mftest::LoopbackServer server;
-  const std::string saved = Template::AnalyticsService::PostAddress();
   {
+    mftest::FrameworkWorld world;  // resets the address: set it after
     Template::AnalyticsService::SetPostAddress(server.url());
-    mftest::TestWorld world;
     auto* service = Template::AnalyticsService::Current();
     EXPECT_EQ(service->endpoint(), server.url());
     service->DesignEvent("hello");
@@ -182,10 +181,10 @@ TEST(AnalyticsServiceTest, TakesItsAddressFromTheLaunchAndRefusesAnUnsafeOne) {
     EXPECT_NE(server.bodies()[0].find("\"name\":\"hello\""), std::string::npos);
   }
   {
+    mftest::FrameworkWorld world;
     Template::AnalyticsService::SetPostAddress("file:///etc/passwd");
-    mftest::TestWorld world;
     EXPECT_EQ(Template::AnalyticsService::Current()->endpoint(), "");
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "is refused"), 1);
   }
-  Template::AnalyticsService::SetPostAddress(saved);
+  EXPECT_EQ(Template::AnalyticsService::PostAddress(), "") << "the world's end resets it";
 }

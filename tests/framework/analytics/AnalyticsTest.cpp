@@ -12,7 +12,7 @@
 #include "framework/analytics/LoggerAnalytics.h"
 #include "framework/analytics/ProgressionAnalyticsProvider.h"
 #include "framework/analytics/QuillonAnalytics.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::AnalyticsHandler;
 using Template::AnalyticsService;
@@ -52,7 +52,7 @@ std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file)
 
 class AnalyticsHandlerTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   std::vector<std::string> calls;
   AnalyticsHandler* handler = world.Create("System")->AddComponent<AnalyticsHandler>();
 
@@ -113,7 +113,7 @@ TEST(LoggerAnalyticsTest, WritesTheColouredLines) {
 }
 
 TEST(NamedEventProviderTest, WritesEachEventAsAJsonLineOfTheSessionAndARestartAsAFailedLevel) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   AnalyticsService* service = AnalyticsService::Current();
   ASSERT_NE(service, nullptr);
   Template::QuillonAnalytics provider;
@@ -163,7 +163,7 @@ TEST(NamedEventProviderTest, ParametersKeepTheirOrderAndTextsAreEscaped) {
 }
 
 TEST(ProgressionProviderTest, SetsUpItsServiceOnceAndNamesLevelsInFourDigits) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   AnalyticsService* service = AnalyticsService::Current();
   Template::ProgressionAnalyticsProvider::ResetProcessState();
   Template::ProgressionAnalyticsProvider first;

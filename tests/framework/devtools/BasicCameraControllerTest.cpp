@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "framework/devtools/BasicCameraController.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -15,7 +15,7 @@ namespace {
 
 // A camera 10 m up looking straight down, so its up is the world's +z and its right +x.
 struct DragCamera {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::GameObject* go = world.Create("camera");
   Template::BasicCameraController& controller = *go->AddComponent<Template::BasicCameraController>();
   DragCamera() {

@@ -9,7 +9,7 @@
 #include "framework/devtools/test.h"
 #include "framework/di/MonoDI.h"
 #include "tests/framework/devtools/LateProbe.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using engine::Color;
 using engine::Debug;
@@ -26,7 +26,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
 // A `test` component at (1, 2, 3) in a scene with a container and a camera, and the debug lines of the last
 // frame as the render step would find them.
 struct RayScene {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Template::test* drawer = nullptr;
   std::vector<Debug::Line> lines;
   explicit RayScene(Vector3 v1, Vector3 v2) {

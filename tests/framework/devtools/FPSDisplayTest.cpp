@@ -9,7 +9,7 @@
 #include "engine/ui/ImmediateGUI.h"
 #include "framework/devtools/FPSDisplay.h"
 #include "tests/framework/devtools/LateProbe.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using engine::DrawList2D;
 using Template::FPSDisplay;
@@ -18,7 +18,7 @@ namespace {
 
 // An FPSDisplay, and what the immediate labels of the last frame would draw.
 struct Display {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   FPSDisplay& fps;
   DrawList2D labels;
   explicit Display(bool debug)

@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "framework/devtools/RoundMesh.h"
 #include "framework/devtools/RoundMeshV2.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using engine::Material;
 using engine::Vector4;
@@ -16,7 +16,7 @@ namespace {
 
 // A centre object under a moved parent, so its local and world positions differ.
 struct DriverScene {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::GameObject* parent = world.Create("parent");
   engine::GameObject* center = world.Create("center", parent->transform());
   std::shared_ptr<Material> material = std::make_shared<Material>("RoundMesh");

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "framework/devtools/TimeScaler.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 TEST(TimeScaler, SetsTheTimeScaleOnlyWhenTheChangeCallbackRuns) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   auto& scaler = *world.Create("scaler")->AddComponent<Template::TimeScaler>();
   scaler.timeScale = 0.25f;
   world.Step(3);

@@ -8,7 +8,7 @@
 #include "framework/di/CameraHandler.h"
 #include "framework/di/InjectCameraInCanvas.h"
 #include "tests/framework/di/DiTestSupport.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using namespace ditest;
@@ -19,7 +19,7 @@ namespace {
 class DiTest : public ::testing::Test {
  protected:
   void SetUp() override { g_events.clear(); }
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::Scene& scene = world.scene();
 };
 

@@ -7,7 +7,7 @@
 #include "framework/di/SceneObjectUtils.h"
 #include "framework/di/TypeHelperExtensions.h"
 #include "tests/framework/di/DiTestSupport.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using namespace ditest;
@@ -92,7 +92,7 @@ class InjectionForms : public ::testing::Test {
     off->SetActive(false);
   }
 
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::Scene& scene = world.scene();
   Seeker* seeker = nullptr;
 };

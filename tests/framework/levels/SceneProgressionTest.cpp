@@ -17,7 +17,7 @@
 #include "framework/levels/SceneProgression.h"
 #include "framework/monetization/AdsSystem.h"
 #include "framework/runtime/WaitSystem.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::SceneProgression;
 
@@ -44,7 +44,7 @@ double g_now = 1000.0;
 // object carries the container and the level-flow services, the analytics recorded.
 class ProgressionTest : public ::testing::Test {
  public:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   SceneProgression::Clock savedClock = SceneProgression::SetClock([] { return g_now; });
 
   ~ProgressionTest() override {

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/monetization/AdsSystem.h"
 #include "framework/monetization/FakeAdsProvider.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::AdsSystem;
 
@@ -38,7 +38,7 @@ class AdsSystemTest : public ::testing::Test {
  protected:
   AdsSystemTest() { AdsSystem::ResetProcessState(); }
   ~AdsSystemTest() override { AdsSystem::ResetProcessState(); }
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
 };
 
 }  // namespace

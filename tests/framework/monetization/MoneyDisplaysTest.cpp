@@ -14,7 +14,7 @@
 #include "framework/monetization/GameCurrnecy.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/monetization/MoneyView.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::MoneySystem;
 
@@ -26,7 +26,7 @@ class MoneyDisplaysTest : public ::testing::Test {
   std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("mergefront-money-displays-" + std::to_string(::getpid()));
   std::filesystem::path oldRoot = engine::DataFolder::Root();
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::ui::RichTextLabel* label = nullptr;
 
   void SetUp() override {

@@ -13,7 +13,7 @@
 #include "engine/platform/Preferences.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/monetization/StartLevelCurrency.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::MoneySystem;
 
@@ -21,7 +21,7 @@ namespace {
 
 class MoneySystemTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   MoneySystem* money = world.Create("System")->AddComponent<MoneySystem>();
 };
 

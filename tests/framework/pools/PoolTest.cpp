@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "framework/pools/Pool.h"
 #include "framework/pools/PoolWithSO.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 
@@ -48,7 +48,7 @@ class PoolTest : public ::testing::Test {
 
   Pooled* Make(const std::string& name) { return world.Create(name)->AddComponent<Pooled>(); }
 
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
 };
 
 using Strings = std::vector<std::string>;

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "framework/runtime/TimeServiceMono.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 
@@ -46,7 +46,7 @@ class UpdaterComponent : public engine::Behaviour, public IUpdater {
 
 class TimeServiceTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   TimeServiceMono* mono = world.Create("System")->AddComponent<TimeServiceMono>();
 };
 

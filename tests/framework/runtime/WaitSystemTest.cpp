@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "framework/runtime/WaitSystem.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 
@@ -22,7 +22,7 @@ class Asker : public engine::Behaviour {
 
 class WaitSystemTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   WaitSystem* wait = world.Create("System")->AddComponent<WaitSystem>();
   Asker* asker = world.Create("asker")->AddComponent<Asker>();
   Action Noting() { return Action(asker, &Asker::Note); }

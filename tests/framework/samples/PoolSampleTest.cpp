@@ -5,7 +5,7 @@
 #include "framework/pools/Pool.h"
 #include "framework/samples/PoolController.h"
 #include "framework/samples/PoolObjectMono.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 
@@ -28,7 +28,7 @@ class PoolSample : public ::testing::Test {
     return static_cast<int>(world.scene().FindObjectsOfType<PoolObjectMono>(!activeOnly).size());
   }
 
-  mutable mftest::TestWorld world;
+  mutable mftest::FrameworkWorld world;
   PoolController* controller = nullptr;
 };
 

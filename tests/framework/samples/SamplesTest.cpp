@@ -19,7 +19,7 @@
 #include "framework/samples/PlayerMoveController.h"
 #include "framework/samples/PlayerSignalController.h"
 #include "framework/samples/PlayerSingle.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace engine;
 using namespace Template;
@@ -36,7 +36,7 @@ class SignalCounter : public Injected<SignalCounter> {
 
 class SamplesTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Transform* controlled = nullptr;  // PlayerController's own object
   Transform* single = nullptr;      // the PlayerSingle that PlayerMoveController drives
   Transform* signalled = nullptr;   // PlayerSignalController's own object
@@ -136,7 +136,7 @@ TEST_F(SamplesTest, AnInjectedSingletonAloneMissingStopsOnlyItsMover) {
 }
 
 TEST(MoneySample, TheButtonIsPressableFromTwentyAndTheTextFollowsTheMoney) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   GameObject* system = world.Create("System");
   ui::Canvas* canvas = ui::UIFactory::CreateCanvas(world.scene(), "Canvas");
   ui::Text* text = ui::UIFactory::CreateText("Money", canvas->transform(), {}, {300, 80}, "");
@@ -164,7 +164,7 @@ TEST(MoneySample, TheButtonIsPressableFromTwentyAndTheTextFollowsTheMoney) {
 }
 
 TEST(RigidbodySample, NamesTheObjectOfItsBodyOnce) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   world.Create("System")->AddComponent<MonoDI>();
   GameObject* crate = world.Create("Crate");
   crate->AddComponentWith<Rigidbody>([](Rigidbody& b) { b.SetIsKinematic(true); });

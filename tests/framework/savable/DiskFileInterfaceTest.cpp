@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/platform/Log.h"
 #include "framework/savable/DiskFileInterface.h"
 #include "framework/savable/SavableAPI.h"
 #include "tests/framework/savable/SavableTestSupport.h"
@@ -88,4 +95,135 @@ TEST_F(DiskFileInterfaceTest, AStoreOnDiskComesBackAfterAReopen) {
   EXPECT_EQ(store.GetString(4, ""), "four");
   EXPECT_EQ(store.GetVector(4).z, 4.0f);
   EXPECT_EQ(Listing(), std::vector<std::string>{"save.bin"});
+}
+
+TEST_F(DiskFileInterfaceTest, AWriteThroughASymbolicLinkReplacesTheFileItNames) {
+  // save.bin in one folder links to real.bin in another, through a second, absolute link.
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  disk.WriteBytes((dir / "b" / "real.bin").string(), Bytes{1});
+  fs::create_symlink(dir / "b" / "hop.bin", dir / "a" / "save.bin");
+  fs::create_symlink("real.bin", dir / "b" / "hop.bin");
+  const std::string link = (dir / "a" / "save.bin").string();
+  EXPECT_EQ(DiskFileInterface::ResolveTarget(link), (dir / "b" / "real.bin").string());
+
+  disk.WriteBytes(link, Bytes{2, 3});
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+  EXPECT_TRUE(fs::is_symlink(dir / "b" / "hop.bin"));
+  EXPECT_EQ(disk.ReadBytes(link), (Bytes{2, 3}));
+  EXPECT_EQ(disk.ReadBytes((dir / "b" / "real.bin").string()), (Bytes{2, 3})) << "the target got the new content";
+  std::vector<std::string> inA, inB;
+  for (const auto& e : fs::directory_iterator(dir / "a")) inA.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir / "b")) inB.push_back(e.path().filename().string());
+  std::sort(inB.begin(), inB.end());
+  EXPECT_EQ(inA, std::vector<std::string>{"save.bin"});
+  EXPECT_EQ(inB, (std::vector<std::string>{"hop.bin", "real.bin"})) << "no temporary file left on either side";
+
+  // A store opened through the link sees and writes the target.
+  {
+    SavableAPI store(SavableContext{link}, std::make_shared<DiskFileInterface>());
+    store.SaveInt(7, 5);
+    ASSERT_TRUE(store.WaitUntilSaved(std::chrono::seconds(20)));
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  SavableAPI again(SavableContext{(dir / "b" / "real.bin").string()}, std::make_shared<DiskFileInterface>());
+  EXPECT_EQ(again.GetInt(7, 0), 5);
+}
+
+TEST_F(DiskFileInterfaceTest, ALinkToNothingIsAnEmptyStoreAndTheWriteCreatesItsTarget) {
+  fs::create_symlink("later.bin", dir / "save.bin");
+  const std::string link = (dir / "save.bin").string();
+  EXPECT_TRUE(disk.ReadBytes(link).empty());
+  disk.WriteBytes(link, Bytes{4});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(disk.ReadBytes((dir / "later.bin").string()), Bytes{4});
+
+  // Links in a circle fail with an error instead of going round for ever.
+  fs::create_symlink("ring2", dir / "ring1");
+  fs::create_symlink("ring1", dir / "ring2");
+  EXPECT_THROW(disk.ReadBytes((dir / "ring1").string()), std::runtime_error);
+  EXPECT_THROW(disk.WriteBytes((dir / "ring1").string(), Bytes{1}), std::runtime_error);
+}
+
+TEST_F(DiskFileInterfaceTest, AFifoOrADeviceIsRefusedWithoutBeingOpened) {
+  const std::string fifo = (dir / "save.bin").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  auto reading = std::async(std::launch::async, [&] {
+    try {
+      disk.ReadBytes(fifo);
+      return std::string("read");
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+  });
+  if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // Opening the writing end lets a reader that blocked go, so the test ends either way.
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    reading.wait();
+    if (fd >= 0) ::close(fd);
+    FAIL() << "reading a FIFO blocked";
+  }
+  EXPECT_NE(reading.get().find("is a FIFO"), std::string::npos);
+  EXPECT_THROW(SavableAPI(SavableContext{fifo}, std::make_shared<DiskFileInterface>()), std::runtime_error);
+  EXPECT_THROW(disk.WriteBytes(fifo, Bytes{1}), std::runtime_error);
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "a write does not replace it either";
+  EXPECT_EQ(Listing(), std::vector<std::string>{"save.bin"});
+
+  try {
+    disk.ReadBytes("/dev/null");
+    ADD_FAILURE() << "read a device";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is a device"), std::string::npos) << e.what();
+  }
+  // A link to a FIFO is refused the same way.
+  fs::create_symlink(fifo, dir / "link.bin");
+  EXPECT_THROW(disk.ReadBytes((dir / "link.bin").string()), std::runtime_error);
+}
+
+TEST_F(DiskFileInterfaceTest, OpeningRemovesTheTemporaryFilesOfWritersThatAreGone) {
+  // A PID that is surely gone: a child that has exited and been reaped.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+  auto touch = [&](const std::string& name) { std::ofstream(dir / name) << "partial"; };
+  const std::vector<std::string> kept = {
+      ".save.bin.tmp-" + self + "-1f",        // this process may be writing it now
+      ".save.bin.tmp-1-ab",                   // process 1 is always there
+      ".other.bin.tmp-" + dead + "-1",        // another file's
+      "save.bin.tmp-" + dead + "-1",          // not the pattern: no leading dot
+      ".save.bin.tmp-" + dead + "-xyz",       // not the pattern: no hexadecimal end
+      ".save.bin.tmp-" + dead + "-",          // nor an empty one
+      ".save.bin.tmp--1",                     // nor a missing PID
+  };
+  for (const auto& name : kept) touch(name);
+  touch(".save.bin.tmp-" + dead + "-9a3f0c");
+  touch(".save.bin.tmp-" + dead + "-0");
+  fs::create_directories(dir / (".save.bin.tmp-" + dead + "-77"));  // not a file: left alone
+
+  engine::LogCapture log;
+  SavableAPI store(SavableContext{(dir / "save.bin").string()}, std::make_shared<DiskFileInterface>());
+  std::vector<std::string> expected = kept;
+  expected.push_back(".save.bin.tmp-" + dead + "-77");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "removed 2 temporary file(s)"), 1);
+
+  long pid = 0;
+  EXPECT_TRUE(DiskFileInterface::IsTemporaryName(".save.bin.tmp-123-ff", "save.bin", pid));
+  EXPECT_EQ(pid, 123);
+  EXPECT_FALSE(DiskFileInterface::IsTemporaryName(".save.bin.tmp-1234567890-ff", "save.bin", pid)) << "too long for a PID";
+}
+
+TEST_F(DiskFileInterfaceTest, AnEmptyFileIsAnEmptyStore) {
+  const std::string path = (dir / "save.bin").string();
+  std::ofstream{path};
+  ASSERT_EQ(fs::file_size(path), 0u);
+  SavableAPI store(SavableContext{path}, std::make_shared<DiskFileInterface>());
+  EXPECT_EQ(store.GetInt(1, 42), 42);
+  EXPECT_EQ(store.GetString(1, "none"), "none");
+  store.DeleteInt(1);
+  ASSERT_TRUE(store.WaitUntilSaved(std::chrono::seconds(20)));
+  EXPECT_EQ(fs::file_size(path), 256u);
 }

@@ -172,7 +172,7 @@ TEST_F(SavableAPITest, GetAllIdsOfStringIsTheArrayItself) {
 TEST_F(SavableAPITest, AFullTableRefusesInsertionAndLosesNothing) {
   DataSource full;
   auto ids = std::make_shared<std::vector<std::uint16_t>>();
-  auto values = std::make_shared<std::vector<std::int32_t>>();
+  auto values = std::make_shared<PlainVector<std::int32_t>>();
   for (std::uint32_t i = 0; i < kMaxTableEntries; ++i) {
     ids->push_back(static_cast<std::uint16_t>(i));
     values->push_back(static_cast<std::int32_t>(i) * 3);
@@ -215,7 +215,7 @@ TEST_F(SavableAPITest, AFileThatDoesNotLoadMakesNoStoreAndIsLeftAlone) {
   EXPECT_EQ(file->Writes(), 0);
 
   struct Unreadable : MemoryFileInterface {
-    std::vector<std::uint8_t> ReadBytes(const std::string&) override { throw std::runtime_error("permission denied"); }
+    Bytes ReadBytes(const std::string&) override { throw std::runtime_error("permission denied"); }
   };
   EXPECT_THROW(SavableAPI(SavableContext{"x"}, std::make_shared<Unreadable>()), std::runtime_error);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/platform/Log.h"
 #include "framework/savable/SavableFormat.h"
 #include "framework/savable/SavableLoadError.h"
 #include "framework/savable/Utf8Text.h"
@@ -319,4 +321,93 @@ TEST(SavableFormat, TableSetWhoseCountsExceedItsArraysCannotBeEncoded) {
   DataSource noArrays;
   noArrays.CountFloat = 1;
   EXPECT_THROW(SavableFormat::EncodedSize(noArrays), std::runtime_error);
+}
+
+TEST(SavableFormat, CountsAreFoundWithoutLoadingAndAgreeWithTheLoader) {
+  DataSource d;
+  Put<std::int32_t>(d, 7, 5);
+  Put<std::string>(d, 3, std::string(200, 'h'));
+  Put<std::string>(d, 4, std::string("\xC3\xBC"));
+  Put<engine::Vector3>(d, 1, engine::Vector3{1, 2, 3});
+  Put<double>(d, 2, 0.5);
+  const Bytes full = SavableFormat::Encode(d);
+  int loaded = 0;
+  for (std::size_t length = 0; length <= full.size(); ++length) {
+    const Bytes file(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
+    const auto counts = SavableFormat::Counts(file);
+    try {
+      const DataSource back = Decoded(file);
+      ++loaded;
+      std::array<std::uint16_t, kSavableTableCount> want{};
+      ForEachTable(back, [&](SavableTable t, std::uint16_t count, const IdArray&, const auto&) {
+        want[static_cast<std::size_t>(t)] = count;
+      });
+      EXPECT_EQ(counts, want) << "cut at " << length;
+    } catch (const SavableLoadError& e) {
+      // The walk stops at the table that fails: it and what comes before are counted.
+      for (int t = static_cast<int>(*e.Table()) + 1; t < kSavableTableCount; ++t)
+        EXPECT_EQ(counts[static_cast<std::size_t>(t)], 0) << "cut at " << length;
+    }
+  }
+  EXPECT_GT(loaded, 20) << "cuts outside the long text load";
+  // A forged count with no data behind it: counted, and loaded as that many zeros.
+  EXPECT_EQ(SavableFormat::Counts(U16(0xFFFF))[0], 0xFFFF);
+  EXPECT_EQ(Decoded(U16(0xFFFF)).CountInts, 0xFFFF);
+}
+
+// The large tables that the fuzz target leaves out: all eight tables full, through the file and
+// the table operations.
+TEST(SavableFormat, AFullStoreOfEveryTableLoadsWritesAndTakesTheTableOperations) {
+  constexpr std::size_t n = kMaxTableEntries;
+  DataSource d;
+  auto fill = [&](auto make) {
+    using T = decltype(make(std::size_t{}));
+    using Table = SavableTableOf<T>;
+    auto ids = std::make_shared<std::vector<std::uint16_t>>(n);
+    auto values = std::make_shared<typename ValueStorage<T>::type>();
+    for (std::size_t i = 0; i < n; ++i) {
+      (*ids)[i] = static_cast<std::uint16_t>(n - 1 - i);
+      values->push_back(make(i));
+    }
+    d.*Table::count = static_cast<std::uint16_t>(n);
+    d.*Table::ids = ids;
+    d.*Table::values = values;
+  };
+  fill([](std::size_t i) { return static_cast<std::int32_t>(i) - 30000; });
+  fill([](std::size_t i) { return static_cast<std::uint32_t>(i * 65537); });
+  fill([](std::size_t i) { return -static_cast<std::int64_t>(i) << 20; });
+  fill([](std::size_t i) { return static_cast<std::uint64_t>(i) << 44; });
+  fill([](std::size_t i) { return static_cast<float>(i) / 3; });
+  fill([](std::size_t i) { return static_cast<double>(i) / 7; });
+  // Short and long texts (one- and two-byte lengths), some not ASCII.
+  fill([](std::size_t i) { return i % 97 == 0 ? std::string(130 + i % 50, 'L') : (i % 5 ? std::to_string(i) : "\xE2\x82\xAC" + std::to_string(i)); });
+  fill([](std::size_t i) { return engine::Vector3{float(i), -float(i), 0.5f}; });
+
+  const Bytes file = SavableFormat::Encode(d);
+  EXPECT_EQ(SavableFormat::Counts(file), (std::array<std::uint16_t, kSavableTableCount>{65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535}));
+  DataSource back = Decoded(file);
+  EXPECT_EQ(ValuesOf<std::string>(back), ValuesOf<std::string>(d));
+  EXPECT_EQ(ValuesOf<std::uint64_t>(back), ValuesOf<std::uint64_t>(d));
+  EXPECT_EQ(IdsOf<engine::Vector3>(back), IdsOf<engine::Vector3>(d));
+  EXPECT_EQ(SavableFormat::Encode(back), file);
+
+  engine::LogCapture log;
+  // A full table takes no new id, but in-place writes and deletions as any other.
+  EXPECT_EQ(SavableAPIUtils::GetValue(back.CountString, back.StringIds, back.Strings, std::uint16_t{65535}, std::string("d")), "d");
+  EXPECT_EQ(back.CountString, n);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "text table is full"), 1);
+  const std::string longer(300, 'x');
+  SavableAPIUtils::Update(back.CountString, back.StringIds, back.Strings, std::uint16_t{0}, longer);  // the last entry
+  SavableAPIUtils::Delete(back.StringIds, back.Strings, back.CountString, std::uint16_t{65534});      // the first
+  SavableAPIUtils::Update(back.CountString, back.StringIds, back.Strings, std::uint16_t{65535}, std::string("new"));
+  SavableAPIUtils::Delete(back.Vector3Ids, back.Vector3s, back.CountVector3, std::uint16_t{100});
+  ASSERT_EQ(back.CountString, n);
+  EXPECT_EQ((*back.Strings)[n - 2], longer);
+  EXPECT_EQ((*back.Strings)[n - 1], "new");
+  EXPECT_EQ((*back.Strings)[0], (*d.Strings)[1]);
+  EXPECT_EQ(back.CountVector3, n - 1);
+  const DataSource again = Decoded(SavableFormat::Encode(back));
+  EXPECT_EQ(ValuesOf<std::string>(again), ValuesOf<std::string>(back));
+  EXPECT_EQ(IdsOf<std::string>(again).back(), 65535);
+  EXPECT_EQ(again.CountVector3, n - 1);
 }

@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "framework/savable/Bytes.h"
 #include "framework/savable/DataSource.h"
 #include "framework/savable/SavableAPIUtils.h"
 
 namespace savabletest {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = Template::Bytes;
 
 inline Bytes U16(std::uint16_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
 inline Bytes U32(std::uint32_t v) {
@@ -45,7 +46,8 @@ std::vector<std::uint16_t> IdsOf(const Template::DataSource& data) {
 }
 template <class T>
 std::vector<T> ValuesOf(const Template::DataSource& data) {
-  return *(data.*Template::SavableTableOf<T>::values);
+  const auto& values = *(data.*Template::SavableTableOf<T>::values);
+  return std::vector<T>(values.begin(), values.end());
 }
 
 // Waits (up to a generous guard, never as a timing check) until `done` holds; false on timeout.

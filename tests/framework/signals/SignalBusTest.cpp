@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "framework/signals/SignalBus.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 
@@ -47,7 +47,7 @@ class SignalBusTest : public ::testing::Test {
     return world.Create(tag)->AddComponentWith<Listener>([&](Listener& l) { l.tag = tag; });
   }
 
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   SignalBus bus;
   Listener* a = Make("a");
   Listener* b = Make("b");
@@ -203,7 +203,7 @@ TEST_F(SignalBusTest, ChangesDuringAFireTakeEffectFromTheNextFire) {
 }
 
 TEST(ActualPointerToMethodTest, IsSameComparesSubscriberIdentityAndHandler) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   auto* x = world.Create("x")->AddComponent<Listener>();
   auto* y = world.Create("y")->AddComponent<Listener>();
   ActualPointerToMethod entry(x, HandlerInfo::Of<&Listener::OnPing>());

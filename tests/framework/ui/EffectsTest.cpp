@@ -15,7 +15,7 @@
 #include "framework/ui/effects/ButtonPunch.h"
 #include "framework/ui/effects/Example.h"
 #include "framework/ui/effects/PivotAncoredPosition.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace engine;
 
@@ -31,7 +31,7 @@ class FinishListener : public Template::Injected<FinishListener> {
 
 class EffectsTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   ui::Canvas* canvas = nullptr;
 
   void SetUp() override {

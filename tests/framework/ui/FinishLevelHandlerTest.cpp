@@ -17,7 +17,7 @@
 #include "framework/ui/FinishView.h"
 #include "framework/ui/UIConteroller.h"
 #include "framework/ui/UIState.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::EUIState;
 using Template::FinishSignal;
@@ -41,7 +41,7 @@ class Screen : public Template::Injected<Screen, Template::UIState> {
 // screen, the finish handler and the result panel.
 class FinishLevelTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Template::FinishLevelHandler* handler = nullptr;
   Template::FinishView* view = nullptr;
   engine::GameObject* panel = nullptr;

@@ -15,12 +15,14 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UIFactory.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
+#include "framework/runtime/WaitSystem.h"
 #include "framework/ui/OnStartLevel.h"
 #include "framework/ui/StartMenu.h"
 #include "framework/ui/UIConteroller.h"
 #include "framework/ui/UiProgressView.h"
 #include "framework/ui/UiProgressViewBar.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace engine;
 using Template::EUIState;
@@ -45,13 +47,16 @@ Vector2 Centre(Transform* t) {
 
 class StartMenuTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   StartMenu* menu = nullptr;
   StartListener* listener = nullptr;
 
   void Build() {
     ConstructionScope scope(world.scene());
-    world.Create("System")->AddComponent<Template::MonoDI>();
+    engine::GameObject* system = world.Create("System");
+    system->AddComponent<Template::MonoDI>();
+    system->AddComponent<Template::WaitSystem>();
+    Template::AddLevelFlowServices(system);
     listener = world.Create("Listener")->AddComponent<StartListener>();
     ui::Canvas* canvas = ui::UIFactory::CreateCanvas(world.scene(), "Canvas");
     canvas->gameObject()->AddComponent<UIConteroller>()->defaultState = EUIState::Start;
@@ -111,7 +116,7 @@ TEST_F(StartMenuTest, PlayAnnouncesTheStartOnceBeforeSwitchingToGameThenTheMenuL
 }
 
 TEST(UiProgressView, TheBarTakesItsShareOfTheMeasuredWidthHeldToTheTrack) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   ui::Canvas* canvas = ui::UIFactory::CreateCanvas(world.scene(), "Canvas");
   GameObject* panel = ui::UIFactory::CreateElement("Panel", canvas->transform(), {}, {500, 100})->gameObject();
   ui::RectTransform* bar = ui::UIFactory::CreateElement("Bar", panel->transform(), {}, {400, 24});

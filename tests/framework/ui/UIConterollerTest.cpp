@@ -7,7 +7,7 @@
 #include "framework/di/MonoDI.h"
 #include "framework/ui/UIConteroller.h"
 #include "framework/ui/UIState.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using Template::EUIState;
 using Template::UIConteroller;
@@ -32,7 +32,7 @@ class Screen : public Template::Injected<Screen, Template::UIState> {
 
 class UIConterollerTest : public ::testing::Test {
  protected:
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
 
   UIConteroller* Build(EUIState defaultState, std::vector<EUIState> states) {
     g_calls.clear();

@@ -11,7 +11,7 @@
 #include "engine/platform/Log.h"
 #include "framework/utils/ListExtensionMethods.h"
 #include "framework/utils/QueueExtensionMethods.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using engine::Vector3;
@@ -121,7 +121,7 @@ TEST(ListExtensionMethods, ShuffleWithoutAGeneratorDiffersFromCallToCallAndLeave
 }
 
 TEST(ListExtensionMethods, SortByDistanceIsAscendingAndStable) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   auto* far = world.Create("far");
   auto* nearA = world.Create("nearA");
   auto* mid = world.Create("mid");

@@ -8,14 +8,14 @@
 #include "framework/utils/InputExtensionMethods.h"
 #include "framework/utils/InputNormalized.h"
 #include "framework/utils/LogExtensions.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using engine::Vector2;
 using engine::Vector3;
 
 TEST(LogExtensions, LogWritesAnInformationLineAndReturnsTheText) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   EXPECT_EQ(LogExtensions::Log("wave 3 started"), "wave 3 started");
   ASSERT_EQ(world.log().entries().size(), 1u);
   EXPECT_EQ(world.log().entries()[0].level, engine::LogLevel::Info);
@@ -55,7 +55,7 @@ TEST(LogExtensions, ConditionsCallOnlyOnTheirSideAndPassTheirValueThrough) {
 }
 
 TEST(InputNormalized, PointerPositionAsAFractionOfTheScreen) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::Screen::SetSize(540, 960);
   world.PointerMove({270, 240});
   world.Step();
@@ -70,7 +70,7 @@ TEST(InputNormalized, PointerPositionAsAFractionOfTheScreen) {
 }
 
 TEST(InputExtensionMethods, DragDirectionIsTheSignPerAxis) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   world.PointerMove({100, 100});
   world.Step();
   struct Case {

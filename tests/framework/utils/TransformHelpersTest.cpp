@@ -9,7 +9,7 @@
 #include "framework/utils/ExtensionMethods.h"
 #include "framework/utils/LookAtMyTarget.h"
 #include "framework/utils/SceneObjectExtensionMethods.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using engine::GameObject;
@@ -30,7 +30,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
 
 // A child under a moved, turned and scaled parent, so world and local values all differ.
 struct Rig {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   GameObject* parent = world.Create("parent");
   GameObject* child = world.Create("child", parent->transform());
   Transform& p = *parent->transform();
@@ -47,7 +47,7 @@ struct Rig {
 }  // namespace
 
 TEST(ExtensionMethods, DistancesAndDirectionsWithCoincidingPointsGivingZero) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Transform& a = *world.Create("a")->transform();
   Transform& b = *world.Create("b")->transform();
   a.SetPosition({1, 2, 3});
@@ -104,7 +104,7 @@ TEST(ExtensionMethods, EulerSettersKeepTheOtherTwoWorldAngles) {
                                    {ExtensionMethods::SetEulerAnglesY, 50, {10, 50, 30}},
                                    {ExtensionMethods::SetEulerAnglesZ, 60, {10, 20, 60}}};
   for (const auto& k : cases) {
-    mftest::TestWorld world;
+    mftest::FrameworkWorld world;
     GameObject* parent = world.Create("parent");
     parent->transform()->SetRotation(Quaternion::Euler(0, 5, 0));
     Transform& t = *world.Create("t", parent->transform())->transform();
@@ -143,7 +143,7 @@ TEST(ExtensionMethods, ResetsWorkInWorldSpaceForPlacementAndLocallyForScaleAndRe
 }
 
 TEST(ExtensionMethods, AddChildrenKeepsWorldPlacementAndOrder) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Transform& parent = *world.Create("parent")->transform();
   parent.SetPosition({5, 0, 0});
   parent.SetRotation(Quaternion::Euler(0, 45, 0));
@@ -166,7 +166,7 @@ TEST(ExtensionMethods, AddChildrenKeepsWorldPlacementAndOrder) {
 
 TEST(ExtensionMethods, ResetChildPositionsZeroesChildrenAndWithRecursionTheirChildren) {
   for (bool recursive : {false, true}) {
-    mftest::TestWorld world;
+    mftest::FrameworkWorld world;
     GameObject* root = world.Create("root");
     GameObject* child = world.Create("child", root->transform());
     GameObject* grandchild = world.Create("grandchild", child->transform());
@@ -182,7 +182,7 @@ TEST(ExtensionMethods, ResetChildPositionsZeroesChildrenAndWithRecursionTheirChi
 
 TEST(ExtensionMethods, SetChildLayersLeavesTheOwnObjectAndRefusesUnknownNames) {
   for (bool recursive : {false, true}) {
-    mftest::TestWorld world;
+    mftest::FrameworkWorld world;
     GameObject* root = world.Create("root");
     GameObject* child = world.Create("child", root->transform());
     GameObject* grandchild = world.Create("grandchild", child->transform());
@@ -198,7 +198,7 @@ TEST(ExtensionMethods, SetChildLayersLeavesTheOwnObjectAndRefusesUnknownNames) {
 }
 
 TEST(LookAtMyTarget, TurnsByTheFractionTowardsTheTargetAndHoldsWithoutADirection) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Transform& t = *world.Create("looker")->transform();
   t.SetPosition({1, 0, 1});
   LookAtMyTarget::LookAtThis(t, Vector3{11, 0, 1}, 0.5f);  // the target is 90 degrees to the right
@@ -213,7 +213,7 @@ TEST(LookAtMyTarget, TurnsByTheFractionTowardsTheTargetAndHoldsWithoutADirection
 }
 
 TEST(ComponentExtensionMethods, AddGetOrAddAndHasWorkOnTheComponentsObject) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   GameObject* go = world.Create("holder");
   Marker* marker = go->AddComponent<Marker>();
   EXPECT_FALSE(ComponentExtensionMethods::HasComponent<Other>(*marker));
@@ -235,7 +235,7 @@ TEST(ComponentExtensionMethods, AddGetOrAddAndHasWorkOnTheComponentsObject) {
 }
 
 TEST(SceneObjectExtensionMethods, DestroyChildrensTakesEveryChildWithItsSubtree) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   GameObject* parent = world.Create("parent");
   engine::Ref<GameObject> a = world.Create("a", parent->transform());
   engine::Ref<GameObject> b = world.Create("b", parent->transform());
@@ -249,7 +249,7 @@ TEST(SceneObjectExtensionMethods, DestroyChildrensTakesEveryChildWithItsSubtree)
 }
 
 TEST(SceneObjectExtensionMethods, MoveChildrensMovesEveryChildInOrderKeepingWorldPlacement) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   Transform& from = *world.Create("from")->transform();
   Transform& to = *world.Create("to")->transform();
   from.SetPosition({1, 1, 1});

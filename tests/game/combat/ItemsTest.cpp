@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "framework/di/MonoDI.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/HealthController.h"
 #include "game/combat/IHaelthPointable.h"
 #include "game/combat/items/Armor.h"
 #include "game/combat/items/Launchable.h"
@@ -43,12 +44,23 @@ class ItemsTest : public ::testing::Test {
 
   void SetUp() override { world.Create("System")->AddComponent<Template::MonoDI>(); }
 
-  HealthDouble* Target(Vector3 at, bool enemy = false) {
-    engine::GameObject* go = world.Create(enemy ? "Enemy" : "Defender");
+  HealthDouble* Target(Vector3 at) {
+    engine::GameObject* go = world.Create("Defender");
     go->transform()->SetPosition(at);
     go->AddComponent<engine::SphereCollider>();
-    auto* h = go->AddComponent<HealthDouble>();
-    if (enemy) go->AddComponentWith<Enemy>([&](Enemy& e) { e.health.Reset(h); });
+    return go->AddComponent<HealthDouble>();
+  }
+  // An enemy's own object with its collider and its health (1000 hit points).
+  HealthController* EnemyTarget(Vector3 at) {
+    engine::GameObject* go = world.Create("Enemy");
+    go->transform()->SetPosition(at);
+    go->AddComponent<engine::SphereCollider>();
+    auto* h = go->AddComponentWith<HealthController>([&](HealthController& c) {
+      c.maxHp1 = 1000;
+      c.shotPosition.Reset(go->transform());
+    });
+    h->Initialize(nullptr, {}, {});
+    go->AddComponentWith<Enemy>([&](Enemy& e) { e.health.Reset(h); });
     return h;
   }
 
@@ -152,8 +164,8 @@ TEST_F(ItemsTest, AWeaponCoolsDownWhileActiveAndKeepsFallingBelowZero) {
 }
 
 TEST_F(ItemsTest, TheRocketsExplosionHitsEveryEnemyInItsRadiusForAHundredAndNoOneElse) {
-  std::vector<HealthDouble*> near = {Target({2, 0, 20}, true), Target({-3, 0, 22}, true), Target({0, 1, 17}, true)};
-  HealthDouble* far = Target({0, 0, 40}, true);
+  std::vector<HealthController*> near = {EnemyTarget({2, 0, 20}), EnemyTarget({-3, 0, 22}), EnemyTarget({0, 1, 17})};
+  HealthController* far = EnemyTarget({0, 0, 40});
   HealthDouble* defender = Target({1, 0, 19});
 
   RPG* rpg = MakeWeapon<RPG>(1, 5);
@@ -164,8 +176,8 @@ TEST_F(ItemsTest, TheRocketsExplosionHitsEveryEnemyInItsRadiusForAHundredAndNoOn
 
   EXPECT_FALSE(rpg->Use(near[0], true));  // its one shot
   world.StepSeconds(0.5);                 // 0.02 s a unit over 20 units
-  for (HealthDouble* h : near) EXPECT_EQ(h->hits, (std::vector<int>{100}));
-  EXPECT_TRUE(far->hits.empty());
+  for (HealthController* h : near) EXPECT_EQ(h->currentHP(), 900);
+  EXPECT_EQ(far->currentHP(), 1000);
   EXPECT_TRUE(defender->hits.empty());
   world.Step();
   EXPECT_TRUE(rpg->launchabe.IsDestroyed());
@@ -176,7 +188,7 @@ TEST_F(ItemsTest, TheRocketsExplosionHitsEveryEnemyInItsRadiusForAHundredAndNoOn
   // A second shot of the emptied launcher sends nothing.
   rpg->Use(near[0], false);
   world.StepSeconds(1.0);
-  EXPECT_EQ(near[0]->hits.size(), 1u);
+  EXPECT_EQ(near[0]->currentHP(), 900);
 }
 
 TEST_F(ItemsTest, ADroppedWeaponFallsAndShrinksAwayFiveRealSecondsLaterEvenWhilePaused) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/FrameworkWorld.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/utils/physics/ColliderExtensionMethods.h"
@@ -17,7 +18,7 @@ using engine::Vector3;
 namespace {
 
 // A slab 1 m thick whose top face passes through the origin, tilted by `degrees` about z.
-void MakeSlope(mftest::TestWorld& world, float degrees) {
+void MakeSlope(mftest::FrameworkWorld& world, float degrees) {
   engine::GameObject* go = mftest::MakeBox(world, {0, 0, 0}, {40, 1, 40}, 0, nullptr, "slope");
   Quaternion tilt = Quaternion::Euler(0, 0, degrees);
   go->transform()->SetPositionAndRotation(tilt * Vector3{0, -0.5f, 0}, tilt);
@@ -30,7 +31,7 @@ enum class Shape { Sphere, UprightCapsule, LyingCapsule };
 
 // A collider of radius 0.5 whose surface is `gap` metres off a slope of `slope` degrees.
 bool Grounded(Shape shape, float slope, float gap, float slopeLimit) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   MakeSlope(world, slope);
   const float r = 0.5f;
   switch (shape) {
@@ -82,7 +83,7 @@ TEST(ColliderExtensionMethods, IsGroundedOnFlatGroundOnSlopesAndInTheAir) {
 }
 
 TEST(ColliderExtensionMethods, IsGroundedFollowsTheTransformsScaleAndOffsetCentre) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   mftest::MakeGround(world);
   // Radius 0.5 at scale 2 is a sphere of 1 m: resting with its centre 1 m up.
   engine::GameObject* go = mftest::MakeSphere(world, {0, 1, 0}, 0.5f);
@@ -102,7 +103,7 @@ TEST(ColliderExtensionMethods, IsGroundedFollowsTheTransformsScaleAndOffsetCentr
 }
 
 TEST(ColliderExtensionMethods, AFallingBodyIsGroundedOnceItLands) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   mftest::MakeGround(world);
   engine::GameObject* ball = mftest::MakeSphere(world, {0, 2, 0}, 0.5f);
   mftest::AddBody(ball);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/FrameworkWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/utils/physics/PhysicsBodyExtensionMethods.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
@@ -28,7 +29,7 @@ void ExpectSameRotation(Quaternion actual, Quaternion expected) {
 
 // A floating body: no gravity, so only the helpers change its motion.
 struct FloatingBody {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::GameObject* go = mftest::MakeSphere(world, {0, 5, 0});
   engine::Rigidbody& body = *mftest::AddBody(go, 10.0f);
   FloatingBody() { body.SetUseGravity(false); }
@@ -104,7 +105,7 @@ TEST(PhysicsBodyExtensionMethods, FreezesReplaceWhateverWasFrozen) {
 
 TEST(PhysicsBodyExtensionMethods, RotateTurnsTheBodyAtTheNextStepAsATransformWouldTurn) {
   // A kinematic body, already turned, so its own axes and the world's differ.
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::GameObject* go = mftest::MakeSphere(world, {0, 0, 0});
   engine::Rigidbody& body = *mftest::AddBody(go, 1.0f, true);
   engine::Transform& twin = *world.Create("twin")->transform();

@@ -11,7 +11,7 @@
 #include "framework/utils/render/MaterialExtensionMethods.h"
 #include "framework/utils/render/RendererExtensionMethods.h"
 #include "framework/utils/render/ShaderExtensionMethods.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using engine::BlendFactor;
@@ -93,7 +93,7 @@ TEST(MaterialAndRendererExtensionMethods, SetAlphaClampsOnlyAMaterialsNegativeAl
   const std::vector<Case> cases = {
       {0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {-0.25f, 0.0f, -0.25f}, {1.5f, 1.5f, 1.5f},
   };
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   auto& sprite = *world.Create("sprite")->AddComponent<engine::SpriteRenderer>();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alpha);
@@ -109,7 +109,7 @@ TEST(MaterialAndRendererExtensionMethods, SetAlphaClampsOnlyAMaterialsNegativeAl
 }
 
 TEST(RendererExtensionMethods, IsVisibleFromUsesTheRenderersWorldBounds) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   engine::Camera* cam = world.Create("cam")->AddComponent<engine::Camera>();
   engine::GameObject* cube = engine::CreatePrimitive(engine::PrimitiveType::Cube, "cube");
   const auto& renderer = *cube->GetComponent<engine::MeshRenderer>();

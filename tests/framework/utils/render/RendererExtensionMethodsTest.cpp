@@ -4,14 +4,14 @@
 
 #include "engine/render/Camera.h"
 #include "framework/utils/render/RendererExtensionMethods.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/FrameworkWorld.h"
 
 using namespace Template;
 using engine::Bounds;
 using engine::Vector3;
 
 TEST(RendererExtensionMethods, IsVisibleFromTellsBoxesInsideAcrossAndOutsideTheFrustum) {
-  mftest::TestWorld world;
+  mftest::FrameworkWorld world;
   // At the origin looking down +z: 60 degrees vertically, near 0.3, far 1000, portrait screen.
   engine::Camera* cam = world.Create("cam")->AddComponent<engine::Camera>();
   struct Case {

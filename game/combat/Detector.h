@@ -1,0 +1,60 @@
+#pragma once
+// A soldier's eyes: while `update` is on it casts a ray at every living soldier of the watched
+// side, each frame, and keeps the nearest one it sees as Enemy. A soldier is known by its main
+// collider (the one rays hit), so a hit needs no search of the hit object's components; and no
+// ray is cast at a soldier no nearer than the candidate already found, since what it hit could
+// not replace that candidate. The ray goes towards a soldier
+// but sees whatever soldier it hits first (someone standing in front is seen instead), measured
+// with the distance of the one aimed at. A ray that hits cover, a soldier of the detector's own
+// side or a dead one sees nobody: the line is blocked.
+
+#include "engine/animation/IAnimationEventListener.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "framework/di/Injected.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class Soldier;
+class Spawner;
+
+class Detector : public Template::Injected<Detector> {
+ public:
+  // Template data.
+  engine::LayerMask _mask = engine::LayerMask::Everything();
+  float distance = 50.0f;
+
+  // The opponent seen in the last scan.
+  engine::Ref<Soldier> Enemy;
+  // Scanning is on.
+  bool update = false;
+
+  // Watches `spawner` (the other side) and forgets a dead opponent through its death event.
+  void Initialize(Spawner* spawner);
+  void ResetEnemy(Soldier* obj);
+  Spawner* watched() const { return _spawner.get(); }
+
+  // One scan, as the frame step does it while `update` is on.
+  void Scan();
+
+ protected:
+  void Update() override;
+
+ private:
+  engine::Ref<Spawner> _spawner;
+};
+
+// Hears the soldier's shot event beside the soldier and writes "puff"; kept for templates that
+// want the shots in the log.
+class AnimatorHandler : public Template::Injected<AnimatorHandler>, public engine::IAnimationEventListener {
+ public:
+  engine::Ref<engine::Animator> animator;
+  void Fire();
+  void OnAnimationEvent(const std::string& name) override;
+};
+
+}  // namespace game

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/rig/AimConstraint.h"
+#include "engine/rig/TwoBoneIKConstraint.h"
+#include "engine/time/Time.h"
+#include "engine/ui/TextGraphic.h"
+#include "framework/ui/UIConteroller.h"
+#include "game/combat/CombatState.h"
+#include "game/combat/Defender.h"
+#include "game/combat/DefenderSpawner.h"
+#include "game/combat/Detector.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/EnemySpawner.h"
+#include "game/combat/Hand.h"
+#include "game/combat/HealthController.h"
+#include "game/combat/RigController.h"
+#include "game/combat/UIInfo.h"
+#include "game/combat/WayPoint.h"
+#include "game/combat/items/Armor.h"
+#include "game/combat/items/Weapon.h"
+#include "tests/game/board/LevelFixture.h"
+
+using namespace game;
+using engine::Vector3;
+using Template::EUIState;
+using Template::UIConteroller;
+
+namespace {
+
+class CombatLevel : public boardtest::LevelFixture {
+ protected:
+  EnemySpawner* enemies = nullptr;
+  DefenderSpawner* defenders = nullptr;
+
+  void SetUp() override {
+    LevelFixture::SetUp();
+    enemies = world.scene().FindObjectOfType<EnemySpawner>();
+    defenders = world.scene().FindObjectOfType<DefenderSpawner>();
+    ASSERT_NE(enemies, nullptr);
+    ASSERT_NE(defenders, nullptr);
+  }
+  // No waves: the test places the enemies it needs.
+  void HoldWaves() { enemies->StopAllRoutines(); }
+
+  Defender* D(int i) { return dynamic_cast<Defender*>(defenders->Soldiers()[static_cast<size_t>(i)].get()); }
+  engine::Vector2 ScreenOf(Soldier* s) {
+    Vector3 p = engine::Camera::main()->WorldToScreenPoint(s->health->ShotPosition()->position());
+    return {p.x, p.y};
+  }
+  void Throw(int cell, Defender* to) { world.Drag(Screen(CellAt(cell)), ScreenOf(to), 6); }
+  // An enemy of the level's first wave at `at`, armed with its first weapon.
+  Enemy* SpawnEnemy(Vector3 at, bool armed = true) {
+    engine::GameObject* point = world.Create("Point");
+    point->transform()->SetPosition(at);
+    const SpawnConfig& wave = enemies->_setUp->wavesCount[0];
+    auto* e = dynamic_cast<Enemy*>(enemies->InstantiateSoldier(point->transform(), nullptr, &wave.enemies[0]));
+    e->SetUI(Vector3::zero(), Vector3::zero());
+    Weapon* w = nullptr;
+    if (armed) w = engine::Instantiate(wave.weapons[0], at, engine::Quaternion::identity())->GetComponent<Weapon>();
+    e->Initialize(w, 0, defenders);
+    return e;
+  }
+};
+
+}  // namespace
+
+TEST_F(CombatLevel, AThrownWeaponIsCaughtWithATurnAndTheDefenderThenFights) {
+  HoldWaves();
+  Defender* d = D(0);
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Item* pistol = CellAt(4)->MovingObject()->Throwable();
+  Throw(4, d);
+  EXPECT_EQ(CellAt(4)->MovingObject(), nullptr);  // the emptied piece leaves the board
+  EXPECT_TRUE(d->turn().IsActive() || d->turnBack().IsActive());
+  EXPECT_EQ(pistol->Target(), d->Hand());
+  world.StepSeconds(0.4);
+  EXPECT_EQ(d->Hand()->InHandItem(), pistol);
+  EXPECT_EQ(pistol->transform()->parent(), d->Hand()->transform());
+  EXPECT_EQ(d->rigController->handSetUp(), 0);  // the pose of merge level 0
+  world.StepSeconds(2.5);
+  EXPECT_FALSE(d->turnBack().IsActive());
+  EXPECT_TRUE(d->_detector->update);  // armed and turned back: looking for enemies
+  EXPECT_TRUE(d->CoroutineShootChecker.IsRunning());
+  EXPECT_EQ(world.scene().FindObjectOfType<ItemThrower>()->Throws(static_cast<int>(ItemType::Weapon)), 1);
+
+  // A second weapon replaces the first, which falls.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 2, 3);
+  Item* rifle = CellAt(2)->MovingObject()->Throwable();
+  engine::Ref<Item> old(pistol);
+  Throw(2, d);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->Hand()->InHandItem(), rifle);
+  EXPECT_EQ(old->transform()->parent(), nullptr);
+  EXPECT_EQ(d->rigController->handSetUp(), 3);
+}
+
+TEST_F(CombatLevel, ArmorIsPutOnAndAKitHealsWithoutATurnTheWeaponStays) {
+  HoldWaves();
+  Defender* d = D(1);
+  boardtest::LevelFixture::Put(boardtest::ArmorPiece, 0);
+  auto* armor = dynamic_cast<Armor*>(CellAt(0)->MovingObject()->Throwable());
+  Throw(0, d);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->health->currentArmor(), armor);
+  EXPECT_EQ(armor->transform()->localScale(), Vector3::zero());
+  EXPECT_EQ(d->Hand()->InHandItem(), nullptr);
+  world.StepSeconds(2.5);
+
+  d->health->UpdateHealth(50);  // at 0.2 resistance: 40 lost
+  EXPECT_EQ(d->health->currentHP(), 60);
+  boardtest::LevelFixture::Put(boardtest::Kit, 8);
+  Throw(8, d);
+  EXPECT_FALSE(d->turn().IsActive());  // no turn for a kit
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->health->currentHP(), 80);
+  auto* panel = dynamic_cast<PlayerUi*>(d->ui.get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->info1->text(), "<sprite=0> 0\n<sprite=1> 80 ");
+  EXPECT_EQ(panel->info2->text(), "<sprite=2> 20\n<sprite=3> 0");
+}
+
+TEST_F(CombatLevel, TheThrowerTakesOnlyWhatTheBoardTakes) {
+  HoldWaves();
+  Defender* d = D(2);
+  // During a merge the board ignores the pointer: so does the thrower.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 0);
+  boardtest::LevelFixture::Put(boardtest::Weapon, 1);
+  boardtest::LevelFixture::Put(boardtest::Weapon, 5);
+  table->inAnimation = true;
+  Throw(5, d);
+  table->inAnimation = false;
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->Hand()->InHandItem(), nullptr);
+  ASSERT_NE(CellAt(5)->MovingObject(), nullptr);
+  // Nor outside the Game state.
+  UIConteroller::OnSwitchUI()(EUIState::Start);
+  Throw(5, d);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->Hand()->InHandItem(), nullptr);
+  EXPECT_NE(CellAt(5)->MovingObject(), nullptr);
+  // The merge step of the tutorial refuses throws.
+  UIConteroller::OnSwitchUI()(EUIState::Game);
+  Tutorial::Merge = true;
+  Throw(5, d);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(d->Hand()->InHandItem(), nullptr);
+  Tutorial::Merge = false;
+}
+
+TEST_F(CombatLevel, DetectionSeesTheNearestAndNotThroughCoverFriendsOrTheDead) {
+  HoldWaves();
+  Detector* eyes = D(2)->_detector.get();
+  Enemy* far = SpawnEnemy({0, 0, 30});
+  Enemy* nearer = SpawnEnemy({3.0f, 0, 24});
+  world.Step(2);
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), nearer);
+
+  // Cover in the way of the nearer one.
+  engine::GameObject* crate = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Crate");
+  Vector3 from = eyes->transform()->position();
+  Vector3 to = nearer->health->ShotPosition()->position();
+  crate->transform()->SetPosition(Vector3::Lerp(from, to, 0.5f));
+  crate->transform()->SetLocalScale({1.5f, 1.5f, 0.3f});
+  crate->AddComponent<engine::BoxCollider>();
+  crate->SetLayer(11);
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), far);
+
+  // A friend in the line blocks it, when the mask sees friends at all; it is never a target.
+  eyes->_mask = engine::LayerMask::Everything();
+  engine::DestroyImmediate(crate);
+  Defender* friendInFront = D(3);
+  Vector3 inFront = Vector3::Lerp(from, to, 0.2f);
+  friendInFront->transform()->SetPosition({inFront.x, 0.0f, inFront.z});
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), far);
+
+  // The dead are forgotten through the death event and not seen again.
+  far->health->UpdateHealth(1000);
+  nearer->health->UpdateHealth(1000);
+  EXPECT_EQ(eyes->Enemy.get(), nullptr);
+  EXPECT_TRUE(eyes->update);
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), nullptr);
+}
+
+TEST_F(CombatLevel, TheRigsWeightsTweenInAQuarterSecondAndTheAimFollows) {
+  HoldWaves();
+  RigController* rig = D(0)->rigController.get();
+  rig->SetRig(1);
+  rig->SetFirstConstraint(1);
+  world.StepSeconds(0.12);
+  EXPECT_GT(rig->rig[0]->weight(), 0.2f);
+  EXPECT_LT(rig->rig[0]->weight(), 1.0f);
+  world.StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(rig->rig[0]->weight(), 1.0f);
+  EXPECT_FLOAT_EQ(rig->rig[1]->weight(), 1.0f);
+  EXPECT_FLOAT_EQ(rig->firstHandConstraint->weight(), 1.0f);
+  rig->SetRig(0);  // replaces the slot's tween
+  world.StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(rig->rig[0]->weight(), 0.0f);
+
+  engine::GameObject* mark = world.Create("Mark");
+  mark->transform()->SetPosition(rig->target->position() + Vector3{6, 0, 0});
+  const Vector3 start = rig->target->position();
+  rig->SetTarget(mark->transform());
+  world.Step();
+  EXPECT_NEAR(rig->target->position().x - start.x, 1.0f, 1e-3f);  // a sixth of 6 at 60 fps
+  rig->UpdateHandSetUp(99);  // no such pose: logged, nothing changes
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "no hand pose 99"), 1);
+}
+
+TEST_F(CombatLevel, AnArmedDefenderShootsAtItsWeaponsRhythmFromTheShotEventAndDropsItEmpty) {
+  HoldWaves();
+  Defender* d = D(2);
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  auto* pistol = dynamic_cast<Weapon*>(CellAt(4)->MovingObject()->Throwable());
+  Throw(4, d);
+  world.StepSeconds(2.6);
+  Enemy* target = SpawnEnemy({0, 0, 22}, false);
+  target->health->maxHp1 = 100000;
+  target->SetUI(Vector3::zero(), Vector3::zero());
+  const int64_t before = CombatStats::defenderShots;
+  const int capacity = pistol->Capacity();
+  world.StepSeconds(1.0);  // aims
+  const int64_t aimed = CombatStats::defenderShots;
+  world.StepSeconds(pistol->ShootDelay() * 4 + 0.01);
+  // One shot per cool-down, each from the animation's event.
+  EXPECT_NEAR(static_cast<double>(CombatStats::defenderShots - aimed), 4.0, 1.0);
+  EXPECT_GT(CombatStats::defenderShots, before);
+  EXPECT_EQ(pistol->Capacity(), capacity - static_cast<int>(CombatStats::defenderShots - before));
+  engine::Ref<Weapon> held(pistol);
+  world.StepSeconds(pistol->ShootDelay() * (pistol->Capacity() + 1) + 0.5);
+  EXPECT_EQ(d->Hand()->InHandItem(), nullptr);  // emptied: dropped
+  EXPECT_EQ(held->transform()->parent(), nullptr);
+  EXPECT_FALSE(d->_detector->update);
+}
+
+TEST_F(CombatLevel, TheFirstWaveComesAfterItsDelaysAndKillsPayTheirBounty) {
+  // Wave 1: 3 enemies ([3, 4) yields 3), 1.5 to 2.5 s apart.
+  const int64_t money = Template::MoneySystem::PlayerMoney();
+  std::vector<double> spawned;
+  EnemySpawner::OnEnemySpawn.Add([&](Enemy*) { spawned.push_back(engine::Time::timeAsDouble()); });
+  world.StepSeconds(9.0);
+  ASSERT_EQ(spawned.size(), 3u);
+  for (size_t i = 1; i < spawned.size(); ++i) {
+    EXPECT_GE(spawned[i] - spawned[i - 1], 1.5);
+    EXPECT_LE(spawned[i] - spawned[i - 1], 2.5 + 2.0 / 60.0);
+  }
+  EXPECT_EQ(enemies->Soldiers().size(), 3u);
+  // No second wave while one of the first lives.
+  world.StepSeconds(6.0);
+  EXPECT_EQ(spawned.size(), 3u);
+  for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) e->health->UpdateHealth(10000);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + 3 * 50);
+  world.Step();
+  EXPECT_EQ(enemies->WavesBeaten(), 1);
+  world.StepSeconds(7.5);  // the wave delay (4 to 5 s) and the next spawn delay
+  EXPECT_GE(spawned.size(), 4u);
+}
+
+TEST_F(CombatLevel, TheLastDefendersDeathLosesOnceAndTheWavesPayNothingAfter) {
+  int loses = 0;
+  const int64_t money = Template::MoneySystem::PlayerMoney();
+  int64_t bounties = 0;
+  for (int i = 4; i >= 0; --i) {
+    D(i)->health->UpdateHealth(10000);
+    if (UIConteroller::CurrentState() == EUIState::Lose) ++loses;
+  }
+  EXPECT_EQ(loses, 1);
+  EXPECT_TRUE(defenders->Soldiers().empty());
+  EXPECT_EQ(defenders->GetRandom(), nullptr);
+  // Every later enemy dies at once: the waves run out, and a lost level is not paid or won.
+  EnemySpawner::OnEnemySpawn.Add([&](Enemy* e) {
+    bounties += e->currency;
+    e->health->UpdateHealth(10000);
+  });
+  world.StepSeconds(80.0);
+  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Lose);
+  EXPECT_EQ(EnemySpawner::Amount(), 0);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + bounties);
+}
+
+TEST_F(CombatLevel, BeatingEveryWaveWinsAndPaysTheRewardOnce) {
+  EnemySpawner::OnEnemySpawn.Add([](Enemy* e) { e->health->UpdateHealth(10000); });
+  int64_t bounties = 0;
+  int64_t start = Template::MoneySystem::PlayerMoney();
+  EnemySpawner::OnEnemySpawn.Add([&](Enemy* e) { bounties += e->currency; });
+  world.StepSeconds(80.0);
+  EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Win);
+  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  EXPECT_EQ(EnemySpawner::Amount(), 2500);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), start + bounties + 2500);
+}
+
+TEST_F(CombatLevel, ACatchFromStraightBehindTurnsHalfASecondEachWayWithASecondBetween) {
+  HoldWaves();
+  Defender* d = D(2);  // x = 0, facing +z; the board's middle column is straight behind it
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Throw(4, d);
+  world.StepSeconds(0.45);
+  EXPECT_TRUE(d->turn().IsActive());
+  world.StepSeconds(0.1);
+  EXPECT_FALSE(d->turn().IsActive());
+  EXPECT_TRUE(d->turnBack().IsActive());  // waiting its second, then turning back
+  EXPECT_FALSE(d->CoroutineShootChecker.IsRunning());
+  world.StepSeconds(1.3);
+  EXPECT_FALSE(d->CoroutineShootChecker.IsRunning());
+  world.StepSeconds(0.2);
+  EXPECT_TRUE(d->CoroutineShootChecker.IsRunning());
+  EXPECT_LT(engine::Quaternion::Angle(d->transform()->rotation(), d->defaultRotation()), 0.5f);
+}
+
+TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
+  HoldWaves();
+  Defender* d = D(4);
+  bool aliveAtEvent = false, colliderAtEvent = false;
+  enemies->OnEnemyDie.Add([](Soldier*) { ADD_FAILURE() << "a defender's death is the defenders' event"; });
+  defenders->OnEnemyDie.Add([&](Soldier* s) {
+    aliveAtEvent = s->IsAlive();
+    colliderAtEvent = static_cast<bool>(s->_colliders);
+  });
+  engine::Ref<Defender> body(d);
+  d->health->UpdateHealth(1000);
+  EXPECT_TRUE(aliveAtEvent);
+  EXPECT_TRUE(colliderAtEvent);
+  EXPECT_FALSE(d->IsAlive());
+  EXPECT_FALSE(d->_animator->enabled());
+  EXPECT_FALSE(d->_rigidbodies.front()->isKinematic());
+  world.Step();
+  EXPECT_FALSE(d->_colliders);
+  EXPECT_EQ(defenders->Soldiers().size(), 4u);
+  world.StepSeconds(4.9);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(d->transform()->localScale(), Vector3::one());
+  world.StepSeconds(0.5);
+  EXPECT_FALSE(body);
+}
+
+TEST_F(CombatLevel, ThePanelsLieFlatWhateverTheDefenderDoes) {
+  HoldWaves();
+  Defender* d = D(0);
+  d->transform()->SetRotation(engine::Quaternion::Euler(0, 120, 0));
+  world.Step();
+  EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+}
+
+TEST_F(CombatLevel, AnEmptyHandOnlyRemembersItsTargetAndAnEmptySideStandsItDown) {
+  HoldWaves();
+  Defender* d = D(1);
+  Enemy* e = SpawnEnemy({0, 0, 22});
+  d->CanShoot(e);
+  EXPECT_EQ(d->CurrentTarget.get(), e);
+  EXPECT_FALSE(d->CoroutineIK.IsRunning());  // nothing aims without an item
+  EXPECT_FALSE(d->_animator->GetBool("aim"));
+
+  // Armed, it aims at what its detector sees, and stands down once nobody is left.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Throw(4, d);
+  world.StepSeconds(2.8);
+  EXPECT_EQ(d->CurrentTarget.get(), e);
+  EXPECT_TRUE(d->_animator->GetBool("aim"));
+  EXPECT_TRUE(d->shoot);
+  EXPECT_EQ(d->rigController->curretnTraget.get(), e->health->ShotPosition());
+  e->health->UpdateHealth(100000);
+  world.Step(3);
+  EXPECT_EQ(d->CurrentTarget.get(), nullptr);
+  EXPECT_FALSE(d->_animator->GetBool("aim"));
+  EXPECT_FALSE(d->shoot);
+}
