@@ -56,7 +56,7 @@ class SettingsFixture : public ::testing::Test {
 
   void Load() {
     world.LoadLevel(1);
-    world.Step(2);
+    world.StartFight();  // the menu sits on the in-game overlay
     menu = world.scene().FindObjectOfType<SettingsHandler>();
     ASSERT_NE(menu, nullptr);
   }
