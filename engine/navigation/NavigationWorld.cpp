@@ -111,11 +111,10 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
   p.height = agent.height();
   p.maxAcceleration = agent.acceleration();
   p.maxSpeed = agent.speed();
-  // Neighbours within a body's width of clearance (1.6 m for a 0.4 m soldier). The crowd also
-  // separates agents over this distance, and avoidance costs grow with the neighbours in range:
-  // twelve radii (4.8 m) made each agent of a dense crowd cost 40% more. Paths are shortened by
-  // sight within thirty radii.
-  p.collisionQueryRange = agent.radius() * 4.0f;
+  // The ranges Detour's own examples use, in agent radii. Fewer radii (four) make a dense
+  // crowd's agents about a quarter cheaper, but change how fights play out (enemies walk in a
+  // crowd), so they stay until a change of the game's behaviour is wanted.
+  p.collisionQueryRange = agent.radius() * 12.0f;
   p.pathOptimizationRange = agent.radius() * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
