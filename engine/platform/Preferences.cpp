@@ -212,7 +212,10 @@ void Load() {
         Log::Warning("Preferences " + path.string() + ": key \"" + key + "\" is not an integer; ignored");
         continue;
       }
-      auto v = value.get<int64_t>();
+      // A number above the 64-bit signed range is held unsigned: read as signed it would wrap
+      // (18446744073709551615 would be -1).
+      const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
+      const int64_t v = huge ? int64_t{INT32_MAX} + 1 : value.get<int64_t>();
       if (v < INT32_MIN || v > INT32_MAX) {
         Log::Warning("Preferences " + path.string() + ": key \"" + key + "\" is out of range; ignored");
         continue;
