@@ -59,6 +59,23 @@ class AnnouncingDisk final : public Template::IFileInterface {
   Template::DiskFileInterface _disk;
 };
 
+// The control's disk: the file itself emptied and rewritten, no temporary file, no flush.
+class InPlaceDisk final : public Template::IFileInterface {
+ public:
+  void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + path);
+    AnnounceWrite();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ::close(fd);
+  }
+  Template::Bytes ReadBytes(const std::string& path) override { return _disk.ReadBytes(path); }
+
+ private:
+  Template::DiskFileInterface _disk;
+};
+
 // The preferences' file layer, announcing each temporary file as it is made.
 class AnnouncingLayer final : public engine::FileLayer {
  public:
@@ -139,8 +156,10 @@ int RunGame(const GameOptions& o, int64_t frames) {
   }
   std::unique_ptr<Template::SavableAPI> store;
   try {
-    store = std::make_unique<Template::SavableAPI>(Template::SavableContext{(o.dir / kStoreFile).string()},
-                                                   std::make_shared<AnnouncingDisk>(o.announceWrites));
+    std::shared_ptr<Template::IFileInterface> disk;
+    if (o.unsafeStore) disk = std::make_shared<InPlaceDisk>();
+    else disk = std::make_shared<AnnouncingDisk>(o.announceWrites);
+    store = std::make_unique<Template::SavableAPI>(Template::SavableContext{(o.dir / kStoreFile).string()}, disk);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crashtest: the store does not load: %s\n", e.what());
     return 3;
@@ -275,6 +294,7 @@ KillFigures KillTest(const KillOptions& o) {
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("crashtest: no pipe");
     std::vector<std::string> args = {program, "game", dir};
     if (afterWrite) args.push_back("--announce-writes");
+    if (o.unsafeStore) args.push_back("--unsafe-store");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

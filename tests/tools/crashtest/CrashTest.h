@@ -19,6 +19,9 @@ struct GameOptions {
   std::filesystem::path dir;
   bool announceWrites = false;  // "w" on stdout as each file write begins
   int prefsIntervalMs = 5;      // the preferences' write interval (the game's is 500)
+  // The control: the store's file is rewritten in place (emptied, then written after a pause),
+  // as a store without its temporary file would, to show that the check sees what that loses.
+  bool unsafeStore = false;
 };
 
 // Saves every frame until killed (or `frames` frames, when not 0). Returns the exit code.
@@ -31,6 +34,7 @@ struct KillOptions {
   uint32_t seed = 1;
   int maxMs = 300;     // a random kill comes within this long of the start
   bool verbose = false;
+  bool unsafeStore = false;  // GameOptions::unsafeStore, for the control
 };
 
 struct KillFigures {

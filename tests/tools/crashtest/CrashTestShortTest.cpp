@@ -46,3 +46,19 @@ TEST(CrashTest, TheGamesPartRunToItsEndLogsItsLastFrameForBothFiles) {
   EXPECT_NE(text.find("prefs 30\n"), std::string::npos) << text;
   std::filesystem::remove_all(dir);
 }
+
+// The control: a store that rewrites its file in place loses completed values or leaves a file
+// that does not load when killed mid-write, and the check says so.
+TEST(CrashTest, TheCheckSeesWhatAStoreWithoutItsTemporaryFileLoses) {
+  crashtest::KillOptions o;
+  o.program = MF_CRASHTEST_PROGRAM;
+  o.dir = std::filesystem::temp_directory_path() / ("mergefront-crashtest-control-" + std::to_string(::getpid()));
+  o.count = 8;
+  o.maxMs = 250;
+  o.seed = 20261224;
+  o.unsafeStore = true;
+  const crashtest::KillFigures f = crashtest::KillTest(o);
+  std::filesystem::remove_all(o.dir);
+  ASSERT_GT(f.killsAfterWriteBegan, 0);
+  EXPECT_GT(f.corruptFiles + f.lostValues, 0) << f.ToString();
+}

@@ -13,7 +13,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: mergefront_crashtest game DIR [--announce-writes] [--frames N]\n"
-               "       mergefront_crashtest kill COUNT DIR [--seed N] [--max-ms MS]\n");
+               "       mergefront_crashtest kill COUNT DIR [--seed N] [--max-ms MS] [--unsafe-store]\n"
+               "  --unsafe-store: the control, a store that rewrites its file in place\n");
   return 2;
 }
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const std::string a = argv[i];
       if (a == "--announce-writes") o.announceWrites = true;
+      else if (a == "--unsafe-store") o.unsafeStore = true;
       else if (a == "--frames" && i + 1 < argc) frames = std::atoll(argv[++i]);
       else return Usage();
     }
@@ -45,10 +47,12 @@ int main(int argc, char** argv) {
       const std::string a = argv[i];
       if (a == "--seed" && i + 1 < argc) o.seed = static_cast<uint32_t>(std::atol(argv[++i]));
       else if (a == "--max-ms" && i + 1 < argc) o.maxMs = std::atoi(argv[++i]);
+      else if (a == "--unsafe-store") o.unsafeStore = true;
       else return Usage();
     }
     if (o.count <= 0) return Usage();
     std::printf("crashtest: seed %u\n", o.seed);
+    std::fflush(stdout);
     const crashtest::KillFigures f = crashtest::KillTest(o);
     std::printf("%s", f.ToString().c_str());
     return f.Clean() ? 0 : 1;
