@@ -73,6 +73,11 @@ void SetDataFile(const std::string& relativePath) {
   fs::copy(SourceData(), g_folder, fs::copy_options::recursive);
 }
 
+const fs::path& DataFolderInUse() {
+  Prepare();
+  return g_folder;
+}
+
 std::vector<std::string> DataFiles(const fs::path& dataFolder) {
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dataFolder))

@@ -17,6 +17,8 @@
 #include "engine/platform/Log.h"
 #include "fuzz/GameDataFuzz.h"
 #include "fuzz/TextMutator.h"
+#include "game/scenes/Game.h"
+#include "tests/support/GameWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -53,6 +55,25 @@ class GameDataFuzzShort : public ::testing::Test {
   engine::Log::Sink _previous;
 };
 
+// Changed data the loader accepts is data the game builds: the level is built from it and
+// played for a second, without a fault or an error in the log. False when the loader refused it.
+constexpr int kBuiltPerFile = 8;
+
+bool BuildsAndPlays(const std::string& file, const std::string& input) {
+  const fs::path folder = mffuzz::DataFolderInUse();
+  engine::DataErrors errors;
+  const game::GameData data = game::Game::LoadData(errors);
+  if (!errors.ok()) return false;
+  mftest::GameWorld world;
+  engine::DataFolder::SetRoot(folder);
+  world.LoadLevel(1);
+  world.StepSeconds(1.0);
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0)
+      << file << ": accepted data that the level logs errors for\n  input: " << input;
+  engine::DataFolder::SetRoot(folder);  // the world put its own root back
+  return true;
+}
+
 }  // namespace
 
 TEST_F(GameDataFuzzShort, EveryDataFileAndThousandsOfChangedCopiesLoadOrGiveOneLineFaults) {
@@ -71,6 +92,7 @@ TEST_F(GameDataFuzzShort, EveryDataFileAndThousandsOfChangedCopiesLoadOrGiveOneL
       "{\"board\": \"\\n\", \"spawner\": {\"pieces\": [\"\\nweapon\"], \"weights\": [18446744073709551615]}}",
   };
   std::mt19937 rng(20261224);
+  int builtInAll = 0;
   for (size_t f = 0; f < files.size() && !HasFailure(); ++f) {
     SCOPED_TRACE(files[f]);
     mffuzz::SetDataFile(files[f]);
@@ -82,6 +104,13 @@ TEST_F(GameDataFuzzShort, EveryDataFileAndThousandsOfChangedCopiesLoadOrGiveOneL
     if (fs::is_directory(fs::path(MF_SOURCE_DIR) / "fuzz" / "corpus" / corpus))
       for (const auto& entry : fs::directory_iterator(fs::path(MF_SOURCE_DIR) / "fuzz" / "corpus" / corpus))
         RunTarget(files[f], ReadAll(entry.path()));
-    for (int i = 0; i < 1000 && !HasFailure(); ++i) RunTarget(files[f], mffuzz::MutateText(seeds[f], seeds, rng));
+    int built = 0;
+    for (int i = 0; i < 1000 && !HasFailure(); ++i) {
+      const std::string input = mffuzz::MutateText(seeds[f], seeds, rng);
+      RunTarget(files[f], input);
+      if (built < kBuiltPerFile && input != seeds[f] && BuildsAndPlays(files[f], input)) ++built;
+    }
+    builtInAll += built;
   }
+  EXPECT_GE(builtInAll, static_cast<int>(files.size())) << "few changed copies were accepted and built";
 }
