@@ -126,10 +126,15 @@ bool IsTemporary(const std::string& name) {
   return engine::IsTemporaryName(name, kStoreFile, pid) || engine::IsTemporaryName(name, "prefs.json", pid);
 }
 
-int CountTemporaries(const fs::path& dir) {
+int CountTemporaries(const fs::path& dir, int* ofTheStore = nullptr) {
   int n = 0;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (IsTemporary(entry.path().filename().string())) ++n;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsTemporary(name)) continue;
+    ++n;
+    long pid = 0;
+    if (ofTheStore && engine::IsTemporaryName(name, kStoreFile, pid)) ++*ofTheStore;
+  }
   return n;
 }
 
@@ -207,7 +212,8 @@ std::string KillFigures::ToString() const {
     << " right after a write began)\n"
     << "corrupt files: " << corruptFiles << "\n"
     << "lost completed values: " << lostValues << "\n"
-    << "temporary files left by the kills: " << temporariesLeftByKills << "\n"
+    << "temporary files left by the kills: " << temporariesLeftByKills << " (the store's " << storeTemporariesLeft
+    << ", the preferences' " << temporariesLeftByKills - storeTemporariesLeft << ")\n"
     << "stray temporary files after the next start: " << strayTemporaries << "\n"
     << "last completed values: store " << storeCompleted << ", preferences " << prefsCompleted << "\n";
   if (!firstFault.empty()) s << "first fault: " << firstFault << "\n";
@@ -333,7 +339,7 @@ KillFigures KillTest(const KillOptions& o) {
         f.firstFault = "kill " + std::to_string(kill) + ": the game ended on its own (status " + std::to_string(status) + ")";
     }
 
-    f.temporariesLeftByKills += CountTemporaries(o.dir);
+    f.temporariesLeftByKills += CountTemporaries(o.dir, &f.storeTemporariesLeft);
     Check(o.dir, f, kill);
     f.strayTemporaries += CountTemporaries(o.dir);
     if (o.verbose && kill % 100 == 0) std::fprintf(stderr, "crashtest: %d kills\n", kill);

@@ -44,6 +44,7 @@ struct KillFigures {
   int corruptFiles = 0;
   int lostValues = 0;
   int temporariesLeftByKills = 0;  // before the next start
+  int storeTemporariesLeft = 0;    // of which the store's (the rest are the preferences')
   int strayTemporaries = 0;        // after the next start's loaders ran
   int64_t storeCompleted = 0;      // the last completed values logged at the end
   int64_t prefsCompleted = 0;
