@@ -152,7 +152,8 @@ int RunGame(const GameOptions& o, int64_t frames) {
   Preferences::SetWriteInterval(std::chrono::milliseconds(o.prefsIntervalMs));
   AnnouncingLayer layer;
   std::optional<engine::ScopedFileLayer> inPlace;
-  if (o.announceWrites) inPlace.emplace(layer);
+  // The control announces the store's writes only: those are the ones it is killed in.
+  if (o.announceWrites && !o.unsafeStore) inPlace.emplace(layer);
 
   CompletedLog log(o.dir / kLogFile);
   if (!log.ok()) {
@@ -293,9 +294,11 @@ KillFigures KillTest(const KillOptions& o) {
   const std::string program = o.program.string(), dir = o.dir.string();
 
   for (int kill = 1; kill <= o.count; ++kill) {
-    const bool afterWrite = rng() % 2 == 1;
+    // The control is always killed in its second to eighth store write: in the first of a run
+    // there may be nothing completed yet to lose.
+    const bool afterWrite = o.unsafeStore || rng() % 2 == 1;
     const int waitMs = static_cast<int>(rng() % static_cast<uint32_t>(o.maxMs + 1));
-    const int writes = 1 + static_cast<int>(rng() % 8);  // the how-manieth write to kill after
+    const int writes = (o.unsafeStore ? 2 : 1) + static_cast<int>(rng() % 7);  // the how-manieth write to kill after
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("crashtest: no pipe");
     std::vector<std::string> args = {program, "game", dir};

@@ -34,7 +34,7 @@ struct KillOptions {
   uint32_t seed = 1;
   int maxMs = 300;     // a random kill comes within this long of the start
   bool verbose = false;
-  bool unsafeStore = false;  // GameOptions::unsafeStore, for the control
+  bool unsafeStore = false;  // GameOptions::unsafeStore, for the control: killed in store writes only
 };
 
 struct KillFigures {

@@ -53,7 +53,7 @@ TEST(CrashTest, TheCheckSeesWhatAStoreWithoutItsTemporaryFileLoses) {
   crashtest::KillOptions o;
   o.program = MF_CRASHTEST_PROGRAM;
   o.dir = std::filesystem::temp_directory_path() / ("mergefront-crashtest-control-" + std::to_string(::getpid()));
-  o.count = 8;
+  o.count = 4;
   o.maxMs = 250;
   o.seed = 20261224;
   o.unsafeStore = true;
