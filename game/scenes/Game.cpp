@@ -1,5 +1,7 @@
 #include "game/scenes/Game.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -34,7 +36,18 @@ void ReadScenes(GameData& data, engine::DataErrors& errors) {
     if (first != (def.builder == "first"))
       s["builder"].Fail(first ? "build index 0 is the first scene (builder \"first\")"
                               : "only build index 0 is the first scene; levels use builder \"level\"");
-    if (def.builder == "level") def.level = s["level"].String(false);
+    if (def.builder == "level") {
+      def.level = s["level"].String(false);
+      // A level is a file under the data folder: a path that leaves it (absolute, or through
+      // "..") would read whatever file it names.
+      const std::filesystem::path level = def.level;
+      const bool leaves = level.has_root_path() ||
+                          std::any_of(level.begin(), level.end(), [](const std::filesystem::path& p) { return p == ".."; });
+      if (!def.level.empty() && leaves) {
+        s["level"].Fail("expected a file under the data folder, like \"levels/level1.json\"");
+        def.level.clear();
+      }
+    }
     data.scenes.push_back(def);
   }
 }
