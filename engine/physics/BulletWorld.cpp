@@ -162,6 +162,8 @@ void BulletWorld::Clear() {
   _freeJoints.clear();
   _writeOrder.clear();
   _attachDirty = _scanDirty = _jointsDirty = false;
+  for (auto& list : _byLayer) list.clear();
+  _layersDirty = _purgeDirty = true;
 }
 
 void BulletWorld::SetGravity(Vector3 gravity) {
@@ -235,6 +237,7 @@ void BulletWorld::AddCollider(Collider& c) {
   c._handle = {index, s.serial};
   // Attached at the next sync point: the body it belongs to may be waking right after it.
   _attachDirty = true;
+  _purgeDirty = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
@@ -255,6 +258,7 @@ void BulletWorld::ColliderChanged(Collider& c) {
   if (!s) return;
   s->shapeDirty = true;
   s->syncedValid = false;
+  s->queryValid = false;
   _scanDirty = true;
 }
 
@@ -267,6 +271,8 @@ void BulletWorld::Attach(uint32_t index, int body) {
   ColliderSlot& s = _colliders[index];
   s.attached = true;
   s.body = body;
+  s.queryValid = false;
+  _layersDirty = true;
   if (body >= 0) {
     BodySlot& b = _bodies[static_cast<size_t>(body)];
     auto at = std::upper_bound(b.colliders.begin(), b.colliders.end(), index,
@@ -304,6 +310,7 @@ void BulletWorld::Detach(uint32_t index) {
   s.attached = false;
   s.body = -1;
   _scanDirty = true;
+  _layersDirty = true;
 }
 
 bool BulletWorld::UpdateGeometry(ColliderSlot& s, bool checkScale) {
@@ -382,6 +389,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
   rb._handle = {index, b.serial};
   Vector3 v = rb._velocity, w = rb._angularVelocity;
   ApplyKind(index);
+  _purgeDirty = true;
   if (!rb._isKinematic) {
     // A body that comes (back) into the world keeps the velocities it was given or left with.
     b.body->setLinearVelocity(ToBt(v));
@@ -406,6 +414,7 @@ void BulletWorld::FreeBody(uint32_t index) {
     _colliders[c].attached = false;
     _colliders[c].body = -1;
   }
+  _layersDirty = true;
   _world->removeRigidBody(b.body.get());
   b.rb->_handle = {};
   b = BodySlot{};
@@ -678,6 +687,12 @@ void BulletWorld::Scan() {
 // ---- stepping -------------------------------------------------------------------------------
 
 void BulletWorld::PurgeGoingAway() {
+  // Only a Destroy request makes something go away, or something added or moved below one.
+  if (!_purgeDirty && _destroyEpoch == Object::destroyRequestEpoch() && _purgeHierarchyEpoch == Transform::hierarchyEpoch())
+    return;
+  _purgeDirty = false;
+  _destroyEpoch = Object::destroyRequestEpoch();
+  _purgeHierarchyEpoch = Transform::hierarchyEpoch();
   for (uint32_t i = 0; i < _joints.size(); ++i)
     if (_joints[i].serial && IsGoingAway(_joints[i].joint)) FreeJoint(i);
   for (uint32_t i = 0; i < _colliders.size(); ++i)
@@ -741,6 +756,7 @@ void BulletWorld::AddJoint(Joint& j) {
   s.ref = &j;
   j._handle = {index, s.serial};
   _jointsDirty = true;
+  _purgeDirty = true;
 }
 
 void BulletWorld::RemoveJoint(Joint& j) {

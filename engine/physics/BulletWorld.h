@@ -98,6 +98,12 @@ class BulletWorld {
     std::unique_ptr<btCollisionObject> object;  // static colliders only
     Vector3 relPos;     // in the body's frame (its object's pose without scale)
     Quaternion relRot;
+    // The shape as the transform stands now, for the queries that test their few candidates
+    // directly: valid while the transform's world version is `queryVersion`.
+    WorldShape queryShape;
+    float queryRadius = 0.0f;  // a sphere about queryShape.center that holds the shape
+    uint64_t queryVersion = 0;
+    bool queryValid = false;
   };
 
   struct BodySlot {
@@ -170,6 +176,12 @@ class BulletWorld {
   void DropConstraint(JointSlot& s);
   void DropJointsOf(int body);
   void TestObject(const btCollisionObject& obj, RayQuery& q);
+  void TestCollider(uint32_t index, const WorldShape& shape, RayQuery& q);
+  // Attached colliders filed by layer, in slot order; refiled when attachments or layers change.
+  void RefreshLayers();
+  bool RaycastFew(RayQuery& q);
+  bool Report(const RayQuery& q, RaycastHit* hit) const;
+  const WorldShape& CurrentShape(ColliderSlot& s, float& radius);
   void TestObject(const btCollisionObject& obj, SphereQuery& q);
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -186,6 +198,12 @@ class BulletWorld {
   uint64_t _nextSerial = 0;
   uint64_t _poseEpoch = ~0ull;
   uint64_t _hierarchyEpoch = ~0ull;
+  uint64_t _destroyEpoch = ~0ull;
+  uint64_t _purgeHierarchyEpoch = ~0ull;
+  bool _purgeDirty = true;
+  std::vector<uint32_t> _byLayer[32];
+  uint64_t _layerEpoch = ~0ull;
+  bool _layersDirty = true;
   bool _attachDirty = false;
   bool _scanDirty = false;
   bool _jointsDirty = false;
