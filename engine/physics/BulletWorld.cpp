@@ -596,7 +596,10 @@ void BulletWorld::RebuildCompound(uint32_t index) {
   }
   _world->updateSingleAabb(&body);
   // Joint frames are held about the centre of mass and scaled with the body: they reconnect.
-  DropJointsOf(static_cast<int>(index));
+  // A joint between two kinematic bodies (or one and the world) holds nothing, so it keeps its
+  // frames until an end goes dynamic, which reconnects it anyway (ApplyKind): a kinematic
+  // ragdoll whose hands move against its forearms makes no new constraints every step.
+  DropJointsOf(static_cast<int>(index), b.rb->_isKinematic);
 }
 
 // ---- sync -----------------------------------------------------------------------------------
@@ -793,9 +796,12 @@ void BulletWorld::DropConstraint(JointSlot& s) {
   _jointsDirty = true;
 }
 
-void BulletWorld::DropJointsOf(int body) {
+void BulletWorld::DropJointsOf(int body, bool onlyHolding) {
+  auto kinematic = [&](int i) { return i < 0 || _bodies[static_cast<size_t>(i)].rb->_isKinematic; };
   for (auto& s : _joints)
-    if (s.serial && s.constraint && (s.bodyA == body || s.bodyB == body)) DropConstraint(s);
+    if (s.serial && s.constraint && (s.bodyA == body || s.bodyB == body) &&
+        !(onlyHolding && kinematic(s.bodyA) && kinematic(s.bodyB)))
+      DropConstraint(s);
 }
 
 void BulletWorld::RefreshJoints() {

@@ -174,7 +174,8 @@ class BulletWorld {
   void RefreshJoints();
   void Connect(JointSlot& s);
   void DropConstraint(JointSlot& s);
-  void DropJointsOf(int body);
+  // With onlyHolding, the joints between two kinematic ends (which hold nothing) stay.
+  void DropJointsOf(int body, bool onlyHolding = false);
   void TestObject(const btCollisionObject& obj, RayQuery& q);
   void TestCollider(uint32_t index, const WorldShape& shape, RayQuery& q);
   // Attached colliders filed by layer, in slot order; refiled when attachments or layers change.
