@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -120,6 +121,11 @@ class BulletWorld {
     bool compoundDirty = true;
     bool childMoved = false;
     bool wasActive = true;
+    // Kinematic and out of the Bullet world: nothing dynamic is near enough to touch it, so it
+    // is not mirrored or stepped. Queries still see its colliders (tested directly).
+    bool parked = false;
+    bool moved = false;  // a MovePosition or MoveRotation was applied for this step
+    float reach = 0.0f;  // from the body's origin, a radius that holds its colliders, when parked
   };
 
   struct JointSlot {
@@ -135,6 +141,7 @@ class BulletWorld {
     Vector3 posA, posB;
     Quaternion rotA, rotB;
     bool warned = false;
+    bool inWorld = false;  // its constraint is in the Bullet world (not while an end is parked)
   };
 
   struct RayQuery;
@@ -160,6 +167,23 @@ class BulletWorld {
   void FreeBody(uint32_t index);
   void FreeJoint(uint32_t index);
   void Scan();
+  void ScanCollider(ColliderSlot& s);
+  void ScanBody(uint32_t index);
+  // Parks the kinematic bodies that nothing dynamic is near and brings back the ones that
+  // something dynamic nears, before the step.
+  void RefreshParking(float dt);
+  void Park(uint32_t index);
+  void Unpark(uint32_t index);
+  // Attached colliders of parked bodies on the mask's layers (the broad phase cannot see them).
+  template <class F>
+  void ForParkedIn(LayerMask mask, F&& f) {
+    if (_parkedCount == 0) return;
+    if (_layersDirty || _layerEpoch != GameObject::layerEpoch()) RefreshLayers();
+    for (int layer = 0; layer < 32; ++layer)
+      if (mask.Contains(layer))
+        for (uint32_t i : _byLayer[layer])
+          if (int b = _colliders[i].body; b >= 0 && _bodies[static_cast<size_t>(b)].parked) f(i);
+  }
   bool UpdateGeometry(ColliderSlot& s, bool checkScale);
   void BuildShape(ColliderSlot& s);
   void RebuildStatic(ColliderSlot& s);
@@ -181,6 +205,7 @@ class BulletWorld {
   // Attached colliders filed by layer, in slot order; refiled when attachments or layers change.
   void RefreshLayers();
   bool RaycastFew(RayQuery& q);
+  static bool Reaches(const RayQuery& q, Vector3 center, float radius);
   bool Report(const RayQuery& q, RaycastHit* hit) const;
   const WorldShape& CurrentShape(ColliderSlot& s, float& radius);
   void TestObject(const btCollisionObject& obj, SphereQuery& q);
@@ -205,6 +230,12 @@ class BulletWorld {
   std::vector<uint32_t> _byLayer[32];
   uint64_t _layerEpoch = ~0ull;
   bool _layersDirty = true;
+  int _parkedCount = 0;
+  struct Box {
+    Vector3 min, max;
+  };
+  std::vector<Box> _movingBoxes;  // scratch for RefreshParking
+  std::vector<char> _tied;           // scratch for RefreshParking
   bool _attachDirty = false;
   bool _scanDirty = false;
   bool _jointsDirty = false;

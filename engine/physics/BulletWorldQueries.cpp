@@ -113,6 +113,15 @@ const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
   return s.queryShape;
 }
 
+// Whether the ray comes near enough a sphere that holds a shape to hit the shape. Widened a
+// little, so a shape the ray only grazes still gets the exact test.
+bool BulletWorld::Reaches(const RayQuery& q, Vector3 center, float radius) {
+  const Vector3 toCenter = center - q.origin;
+  const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
+  const float reach = radius * (1.0f + kSlack) + kSlack;
+  return (toCenter - q.direction * along).sqrMagnitude() <= reach * reach;
+}
+
 bool BulletWorld::RaycastFew(RayQuery& q) {
   if (!autoSync) return false;
   if (_attachDirty || _hierarchyEpoch != Transform::hierarchyEpoch()) RefreshAttachments();
@@ -125,13 +134,7 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
     for (uint32_t i : _byLayer[layer]) {
       float radius;
       const WorldShape& shape = CurrentShape(_colliders[i], radius);
-      // Out of reach of a sphere that holds the shape: it cannot be hit. Widened a little, so a
-      // shape the ray only grazes still gets the exact test.
-      const Vector3 toCenter = shape.center - q.origin;
-      const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
-      const float reach = radius * (1.0f + kSlack) + kSlack;
-      if (!((toCenter - q.direction * along).sqrMagnitude() <= reach * reach)) continue;
-      TestCollider(i, shape, q);
+      if (Reaches(q, shape.center, radius)) TestCollider(i, shape, q);
     }
   }
   return true;
@@ -174,6 +177,11 @@ bool BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
   float reach = std::min(maxDistance, kUnlimitedRay);
   q.m_lambda_max = reach + kSlack * (1.0f + reach);
   _broadphase->rayTest(ToBt(origin), ToBt(origin + q.direction * q.m_lambda_max), q);
+  ForParkedIn(mask, [&](uint32_t i) {
+    float radius;
+    const WorldShape& shape = CurrentShape(_colliders[i], radius);
+    if (Reaches(q, shape.center, radius)) TestCollider(i, shape, q);
+  });
   return Report(q, hit);
 }
 
@@ -200,6 +208,12 @@ void BulletWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, st
   float reach = radius + kSlack * (1.0f + radius);
   Vector3 r{reach, reach, reach};
   _broadphase->aabbTest(ToBt(center - r), ToBt(center + r), q);
+  ForParkedIn(mask, [&](uint32_t i) {
+    float bound;
+    const WorldShape& shape = CurrentShape(_colliders[i], bound);
+    if ((shape.center - center).magnitude() > bound + reach) return;
+    if (shape.OverlapsSphere(center, radius) && !IsGoingAway(_colliders[i].collider)) q.found.push_back(i);
+  });
   std::sort(q.found.begin(), q.found.end(),
             [&](uint32_t a, uint32_t b) { return _colliders[a].order < _colliders[b].order; });
   out.reserve(q.found.size());
