@@ -730,6 +730,18 @@ void BulletWorld::RefreshParking(float dt) {
     Vector3 g{grow, grow, grow};
     _movingBoxes.push_back({FromBt(lo) - g, FromBt(hi) + g});
   }
+  // One box around them all, so a body far from every one of them is told apart in one test.
+  Box all{{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}, {-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity}};
+  for (const Box& box : _movingBoxes) {
+    all.min = Vector3::Min(all.min, box.min);
+    all.max = Vector3::Max(all.max, box.max);
+  }
+  auto nearAny = [&](Vector3 p, float within) {
+    if (_movingBoxes.empty() || DistanceToBox(p, all) >= within) return false;
+    for (const Box& box : _movingBoxes)
+      if (DistanceToBox(p, box) < within) return true;
+    return false;
+  };
   // Bodies tied by a joint to a dynamic one stay in the world.
   _tied.assign(_bodies.size(), 0);
   auto dynamicEnd = [&](int i) { return i >= 0 && !_bodies[static_cast<size_t>(i)].rb->_isKinematic; };
@@ -763,17 +775,9 @@ void BulletWorld::RefreshParking(float dt) {
         reach = std::max(reach, (w.center - p).magnitude() + r);
       }
       b.reach = 2.0f * reach;
-      bool near = false;
-      for (const Box& box : _movingBoxes)
-        if (DistanceToBox(p, box) < b.reach + kParkMargin) near = true;
-      if (!near) Park(i);
+      if (!nearAny(p, b.reach + kParkMargin)) Park(i);
     } else {
-      bool near = _tied[i] != 0;
-      if (!near && !_movingBoxes.empty()) {
-        Vector3 p = b.rb->transform()->position();
-        for (const Box& box : _movingBoxes)
-          if (DistanceToBox(p, box) < b.reach + kUnparkMargin) near = true;
-      }
+      bool near = _tied[i] != 0 || (!_movingBoxes.empty() && nearAny(b.rb->transform()->position(), b.reach + kUnparkMargin));
       if (near) Unpark(i);
     }
   }

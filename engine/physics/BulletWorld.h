@@ -81,6 +81,8 @@ class BulletWorld {
   int colliderCount() const;
   int bodyCount() const;
   int connectedJointCount() const;
+  // Kinematic bodies out of the Bullet world for now (see RefreshParking).
+  int parkedBodyCount() const { return _parkedCount; }
 
  private:
   struct ColliderSlot {

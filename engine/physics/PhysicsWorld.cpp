@@ -23,4 +23,6 @@ int PhysicsWorld::colliderCount() const { return _impl->colliderCount(); }
 int PhysicsWorld::bodyCount() const { return _impl->bodyCount(); }
 int PhysicsWorld::connectedJointCount() const { return _impl->connectedJointCount(); }
 
+int PhysicsWorld::parkedBodyCount() const { return _impl->parkedBodyCount(); }
+
 }  // namespace engine
