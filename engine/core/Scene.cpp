@@ -115,6 +115,15 @@ void Scene::WakeOrEnable(const std::vector<Ref<GameObject>>& objects) {
   for (auto& ref : objects) {
     GameObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
+    // Most objects are long awake (a shot's construction passes every object in the scene):
+    // with nothing to do for any component, nothing can change in the loop below.
+    bool work = false;
+    for (auto& c : o->_components)
+      if (c && !c->_destroyed && (!c->_awoken || (c->_enabled && !c->_live))) {
+        work = true;
+        break;
+      }
+    if (!work) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : o->_components) comps.emplace_back(c.get());
     for (auto& cref : comps) {
