@@ -198,7 +198,12 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static float Angle(Quaternion a, Quaternion b);
 
-  Quaternion normalized() const;
+  // Inline: every world rotation a transform works out goes through it.
+  Quaternion normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return identity();
+    return {x / m, y / m, z / m, w / m};
+  }
   // Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;
 
