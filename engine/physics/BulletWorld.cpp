@@ -259,6 +259,7 @@ void BulletWorld::ColliderChanged(Collider& c) {
   s->shapeDirty = true;
   s->syncedValid = false;
   s->queryValid = false;
+  ++_queryStamp;
   _scanDirty = true;
 }
 

@@ -233,6 +233,22 @@ class BulletWorld {
   uint64_t _layerEpoch = ~0ull;
   bool _layersDirty = true;
   int _parkedCount = 0;
+  // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
+  // collider changed (the stamp): a detector's rays of one frame share them.
+  struct Candidate {
+    Vector3 center;
+    float reach;
+    uint32_t index;
+  };
+  struct CandidateSet {
+    uint32_t mask = 0;
+    uint64_t poseEpoch = ~0ull;
+    uint64_t stamp = ~0ull;
+    std::vector<Candidate> list;
+  };
+  CandidateSet _candidateSets[4];
+  unsigned _nextCandidateSet = 0;
+  uint64_t _queryStamp = 0;  // bumped when colliders are filed again or change shape
   struct Box {
     Vector3 min, max;
   };

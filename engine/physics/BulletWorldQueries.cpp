@@ -87,6 +87,7 @@ void BulletWorld::TestObject(const btCollisionObject& obj, RayQuery& q) {
 }
 
 void BulletWorld::RefreshLayers() {
+  ++_queryStamp;
   _layersDirty = false;
   _layerEpoch = GameObject::layerEpoch();
   for (auto& list : _byLayer) list.clear();
@@ -129,13 +130,32 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
   size_t count = 0;
   for (int layer = 0; layer < 32; ++layer)
     if (q.mask.Contains(layer) && (count += _byLayer[layer].size()) > kFewCandidates) return false;
-  for (int layer = 0; layer < 32; ++layer) {
-    if (!q.mask.Contains(layer)) continue;
-    for (uint32_t i : _byLayer[layer]) {
-      float radius;
-      const WorldShape& shape = CurrentShape(_colliders[i], radius);
-      if (Reaches(q, shape.center, radius)) TestCollider(i, shape, q);
+  CandidateSet* set = nullptr;
+  for (auto& c : _candidateSets)
+    if (c.mask == q.mask.value && c.stamp != ~0ull) set = &c;
+  if (!set) {
+    set = &_candidateSets[_nextCandidateSet++ % 4];
+    set->mask = q.mask.value;
+    set->stamp = ~0ull;
+  }
+  if (set->poseEpoch != Transform::poseEpoch() || set->stamp != _queryStamp) {
+    set->poseEpoch = Transform::poseEpoch();
+    set->stamp = _queryStamp;
+    set->list.clear();
+    for (int layer = 0; layer < 32; ++layer) {
+      if (!q.mask.Contains(layer)) continue;
+      for (uint32_t i : _byLayer[layer]) {
+        float radius;
+        const WorldShape& shape = CurrentShape(_colliders[i], radius);
+        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, i});
+      }
     }
+  }
+  for (const Candidate& c : set->list) {
+    const Vector3 toCenter = c.center - q.origin;
+    const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
+    if ((toCenter - q.direction * along).sqrMagnitude() <= c.reach * c.reach)
+      TestCollider(c.index, _colliders[c.index].queryShape, q);
   }
   return true;
 }
