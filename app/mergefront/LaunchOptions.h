@@ -16,10 +16,14 @@ struct LaunchOptions {
   double seconds = -1.0;   // stop after this much game time; -1: no limit
   uint64_t seed = 0;
   int level = -1;          // start at this build index; -1: the game decides
+  int levels = 1;          // with the bot: levels to play in a row through the screens
   std::string scene;       // start in this named scene instead
   std::string screenshotDir;
   std::string reportFile;
-  std::string dataDir = "data";
+  std::string dataDir;      // empty: the installed data beside the executable, else ./data
+  std::string recordDir;    // a numbered PNG per recorded frame
+  double recordFps = 15.0;
+  std::string iconFile;     // write the icon here and stop
   std::string profileDir;
   std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
 };

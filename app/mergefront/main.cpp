@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/mergefront/Install.h"
 #include "app/mergefront/LaunchOptions.h"
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
@@ -19,10 +21,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Process.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
 #include "engine/render/backends/GlfwWindowBackend.h"
 #include "framework/analytics/AnalyticsService.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "framework/levels/SceneProgression.h"
 #include "game/scenes/Game.h"
 
 namespace {
@@ -56,6 +60,31 @@ bool NextStepIsLast(const app::LaunchOptions& o) {
   return false;
 }
 
+void AddRecordingFlags(CLI::App& cli, app::LaunchOptions& o) {
+  cli.add_option("--record", o.recordDir, "Record the run: a numbered PNG per frame kept, in DIR");
+  cli.add_option("--record-fps", o.recordFps, "Frames a second the recording keeps (default 15)")
+      ->check(CLI::Range(1.0, 120.0));
+}
+
+void AddInstallFlags(CLI::App& cli, app::LaunchOptions& o) {
+  cli.set_version_flag("--version", std::string("mergefront ") + app::Version());
+  cli.add_option("--write-icon", o.iconFile, "Write the program's icon (256x256 PNG) to FILE and stop");
+}
+
+// The recording's folder is made before anything runs; false (said why) where it cannot be.
+bool StartRecording(engine::Engine& engine, const app::LaunchOptions& o) {
+  if (o.recordDir.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(o.recordDir, ec);
+  if (ec || !std::filesystem::is_directory(o.recordDir)) {
+    std::cerr << "mergefront: the recording's folder '" << o.recordDir << "' cannot be made"
+              << (ec ? ": " + ec.message() : std::string()) << "\n";
+    return false;
+  }
+  engine.AddSubsystem(std::make_unique<engine::FrameRecorder>(o.recordDir, o.recordFps));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +92,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
+  cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row through the screens (default 1)")
+      ->check(CLI::PositiveNumber);
   bool passive = false;
   cli.add_flag("--passive", passive, "With --autoplay: the bot never throws to the soldiers (the level is lost)");
   cli.add_option("--seed", o.seed, "Seed of the shared random source (same seed, same run)");
@@ -76,11 +107,30 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
+  AddRecordingFlags(cli, o);
+  AddInstallFlags(cli, o);
   CLI11_PARSE(cli, argc, argv);
+
+  if (!o.iconFile.empty()) {
+    std::string why;
+    if (app::WriteIcon(o.iconFile, 256, &why)) return 0;
+    std::cerr << "mergefront: the icon could not be written to '" << o.iconFile << "': " << why << "\n";
+    return 1;
+  }
+  const bool dataGiven = !o.dataDir.empty();
+  if (!dataGiven) o.dataDir = app::DefaultDataDir(app::ExecutableDir()).string();
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
   Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
 
+  if (!std::filesystem::is_directory(o.dataDir)) {
+    std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'";
+    if (!dataGiven)
+      std::cerr << " (nor installed data in " << app::InstalledDataDir(app::ExecutableDir()).string()
+                << "); give one with --data";
+    std::cerr << "\n";
+    return 2;
+  }
   // Every data file is read and checked before anything runs; one line per fault.
   engine::DataFolder::SetRoot(o.dataDir);
   game::Game::RegisterContent();
@@ -107,17 +157,17 @@ int main(int argc, char** argv) {
       o.headless = true;
     }
   }
-  if (o.headless && !o.screenshotDir.empty()) {
+  if (o.headless && (!o.screenshotDir.empty() || !o.recordDir.empty())) {
     std::string why;
     backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
     drawOnDemand = true;
-    if (!backend) std::cerr << "mergefront: screenshots cannot be drawn without a display here: " << why << "\n";
+    if (!backend) std::cerr << "mergefront: frames cannot be drawn without a display here: " << why << "\n";
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
-    // A headless run always ends: at the level's outcome (or after 15 minutes of game time)
-    // with the bot, after ten seconds otherwise.
+    // A headless run always ends: with the bot once its levels are played (or after 15 minutes
+    // of game time a level), otherwise after ten seconds.
     if (o.autoplay)
-      o.seconds = 900.0;
+      o.seconds = 900.0 * o.levels;
     else
       o.frames = 600;
   }
@@ -135,7 +185,12 @@ int main(int argc, char** argv) {
   auto& render = engine.Get<engine::RenderSystem>();
   render.SetBackend(std::move(backend));
   render.SetDrawOnDemand(drawOnDemand);
+  if (!StartRecording(engine, o)) return 2;
   app::RegisterBuildList(data);
+  if (std::string why; !Template::SceneProgression::CheckBuildList(engine::SceneManager::sceneCountInBuildSettings(), &why)) {
+    std::cerr << "mergefront: " << why << "\n";
+    return 2;
+  }
   if (o.level >= engine::SceneManager::sceneCountInBuildSettings()) {
     std::cerr << "mergefront: there is no build index " << o.level << "; the build list has "
               << engine::SceneManager::sceneCountInBuildSettings() << " scenes\n";
@@ -145,6 +200,7 @@ int main(int argc, char** argv) {
   game::AutoPlayer* bot = nullptr;
   if (o.autoplay || !o.reportFile.empty() || !o.screenshotDir.empty()) {
     auto made = std::make_unique<game::AutoPlayer>(o.autoplay, passive);
+    made->screens().levels = o.levels;
     bot = made.get();
     engine.AddSubsystem(std::move(made));
   }
@@ -161,10 +217,16 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
-  // With the bot, the run ends once the level's outcome has been seen.
-  while (!engine.quitRequested() && !Finished(o) && !(bot && o.autoplay && bot->outcomeShown())) {
+  // With the bot, the run ends once the outcome of its last level has been shown.
+  size_t printed = 0;
+  auto botDone = [&] { return bot && o.autoplay && bot->screens().done() && bot->outcomeShown(); };
+  while (!engine.quitRequested() && !Finished(o) && !botDone()) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     engine.Step();
+    if (!bot) continue;
+    for (; printed < bot->screens().played().size(); ++printed)
+      std::printf("mergefront: %s\n", game::ScreenPilot::ProgressLine(bot->screens().played()[printed]).c_str());
+    std::fflush(stdout);
   }
   if (bot) {
     // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.

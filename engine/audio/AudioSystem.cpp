@@ -145,6 +145,16 @@ void AudioSystem::SetLoop(VoiceId voice, bool loop) {
   if (v->playing) _backend->SetLoop(voice, loop);
 }
 
+int AudioSystem::StopAll() {
+  int stopped = 0;
+  for (VoiceId id = 0; id < _voices.size(); ++id) {
+    if (!_voices[id].inUse || !_voices[id].playing) continue;
+    Stop(id);
+    ++stopped;
+  }
+  return stopped;
+}
+
 bool AudioSystem::IsPlaying(VoiceId voice) const {
   const Voice* v = Find(voice);
   return v && v->playing;

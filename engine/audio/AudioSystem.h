@@ -52,6 +52,10 @@ class AudioSystem final : public Subsystem {
   bool IsPlaying(VoiceId voice) const;
   // Seconds into the clip; 0 when not playing.
   float PlaybackTime(VoiceId voice) const;
+  // Silences every playing voice now, loops included (the player switched sound off). The
+  // voices stay with their sources, and a later Play starts them again as usual. Returns how
+  // many were playing.
+  int StopAll();
 
   void OnEndOfFrame() override;
   // Last: a sound started from another service's step may create this service, and a service

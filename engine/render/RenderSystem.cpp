@@ -43,6 +43,10 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 void RenderSystem::RequestCapture(std::filesystem::path path) { _captures.push_back(std::move(path)); }
 
+void RenderSystem::RequestFrame(FrameSink sink) {
+  if (sink) _sinks.push_back(std::move(sink));
+}
+
 void RenderSystem::OnPollEvents() {
   _backend->PollEvents();
   if (_backend->closeRequested() && Engine::Exists()) Engine::Current().RequestQuit();
@@ -54,14 +58,15 @@ void RenderSystem::OnRender() {
   bool draw = WillDrawThisFrame();
   if (draw) {
     _backend->Draw(BuildFrame());
-    if (!_captures.empty()) WriteCaptures();
+    if (!_captures.empty() || !_sinks.empty()) WriteCaptures();
     _backend->Present();
     ++_framesDrawn;
-  } else if (!_captures.empty() && !_backend->draws() && !_warnedNoDraw) {
+  } else if ((!_captures.empty() || !_sinks.empty()) && !_backend->draws() && !_warnedNoDraw) {
     Log::Warning(std::string("Screenshots are not written: the ") + _backend->name() + " renderer draws nothing");
     _warnedNoDraw = true;
   }
   _captures.clear();
+  _sinks.clear();
   _backend->ReleaseMeshes(Mesh::TakeReleased());
   Debug::ExpireLines(Time::State().unscaledTime);
   Draw2DQueue::Clear();
@@ -73,6 +78,7 @@ void RenderSystem::WriteCaptures() {
     Log::Error(std::string("Screenshots: the ") + _backend->name() + " renderer could not read the frame back");
     return;
   }
+  for (const FrameSink& sink : _sinks) sink(image);
   for (const auto& path : _captures) {
     std::string error;
     if (Screenshots::WritePng(path, image, &error)) {

@@ -9,6 +9,7 @@
 // lists nobody draws.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,15 @@ class RenderSystem final : public Subsystem {
   // Writes the frame drawn at the end of this frame's render to a PNG file. Asked before the
   // render step: the 2D producers decide in theirs whether the frame is drawn.
   void RequestCapture(std::filesystem::path path);
+  // Hands the frame drawn at the end of this frame's render (RGBA rows bottom-up) to `sink`,
+  // once; asked as a capture is. A frame that cannot be read calls no sink.
+  using FrameSink = std::function<void(const Bitmap&)>;
+  void RequestFrame(FrameSink sink);
   // Whether this frame's render step will draw (a backend that draws, and on demand only when a
-  // screenshot is wanted). Producers of 2D lists build none for a frame that is not drawn.
-  bool WillDrawThisFrame() const { return _backend->draws() && (!_onDemand || !_captures.empty()); }
+  // screenshot or a frame is wanted). Producers of 2D lists build none for a frame not drawn.
+  bool WillDrawThisFrame() const {
+    return _backend->draws() && (!_onDemand || !_captures.empty() || !_sinks.empty());
+  }
   // The last frame drawn, RGBA rows bottom-up (offscreen backends keep it until the next).
   bool ReadPixels(Bitmap& out) { return _backend->ReadPixels(out); }
   int64_t framesDrawn() const { return _framesDrawn; }
@@ -62,6 +69,7 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<RenderBackend> _backend;
   RenderFrame _frame;
   std::vector<std::filesystem::path> _captures;
+  std::vector<FrameSink> _sinks;
   int64_t _framesDrawn = 0;
   bool _onDemand = false;
   bool _warnedNoDraw = false;

@@ -1,6 +1,5 @@
 #include "framework/levels/SceneProgression.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -8,18 +7,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 #include "engine/platform/Preferences.h"
 #include "framework/analytics/AnalyticsHandler.h"
 
 namespace Template {
 namespace {
 
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The engine's real-time clock: monotonic (a change of the wall clock cannot make a level last
+// -3600 s), the monotonic clock itself in a window and the fixed clock of 1/60 s a frame headless,
+// so a replayed run reports the same seconds.
+double EngineRealSeconds() { return static_cast<double>(engine::Time::unscaledTime()); }
 
 SceneProgression::Clock& ClockSlot() {
-  static SceneProgression::Clock clock = &SteadySeconds;
+  static SceneProgression::Clock clock = &EngineRealSeconds;
   return clock;
 }
 
@@ -34,7 +35,7 @@ void SceneProgression::SetLastLoadedScene(int value) { engine::Preferences::SetI
 
 SceneProgression::Clock SceneProgression::SetClock(Clock clock) {
   Clock previous = std::move(ClockSlot());
-  ClockSlot() = clock ? std::move(clock) : Clock(&SteadySeconds);
+  ClockSlot() = clock ? std::move(clock) : Clock(&EngineRealSeconds);
   return previous;
 }
 

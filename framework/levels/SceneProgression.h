@@ -46,11 +46,12 @@ class SceneProgression : public Injected<SceneProgression> {
   // fewer than two scenes; the program calls it at start and refuses such a build.
   static bool CheckBuildList(int sceneCount, std::string* why = nullptr);
 
-  // Seconds on the monotonic clock; tests put their own.
+  // Seconds on the engine's real-time clock (monotonic; the fixed clock headless); tests put
+  // their own.
   using Clock = std::function<double()>;
   static Clock SetClock(Clock clock);
   static double Now();
-  // The steady clock again, as at process start.
+  // The engine's clock again, as at process start.
   static void ResetProcessState() { SetClock(nullptr); }
 
   // Whole seconds since this level started, truncated.

@@ -3,27 +3,25 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UITweens.h"
 #include "engine/tween/TypewriterText.h"
+#include "framework/levels/SceneProgression.h"
 #include "framework/ui/OnStartLevel.h"
 #include "framework/ui/UIConteroller.h"
 
 namespace Template {
 
-namespace {
-// One more than the levels won: the level being played. The scene progression owns this counter
-// in the preferences (default 1); the menu only reads it.
-constexpr const char* kTotalFinishedScenes = "TotalFinishedScenes";
-}  // namespace
+void StartMenu::Declare(Declarer<StartMenu>& d) {
+  d.In<&StartMenu::_signalBus>().In<&StartMenu::_sceneProgression>();
+}
 
-void StartMenu::Declare(Declarer<StartMenu>& d) { d.In<&StartMenu::_signalBus>(); }
-
-int StartMenu::LevelNumber() const { return engine::Preferences::GetInt(kTotalFinishedScenes, 1); }
+// The progression's counter reads the preferences on every access; the injected service is
+// what tells the menu it is in a scene with a level flow.
+int StartMenu::LevelNumber() const { return SceneProgression::TotalFinishedScenes(); }
 
 void StartMenu::Initialize() {
   if (engine::ui::RichTextLabel* t = text.get()) t->SetText({});

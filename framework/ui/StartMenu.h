@@ -20,6 +20,8 @@ class RichTextLabel;
 
 namespace Template {
 
+class SceneProgression;
+
 class StartMenu : public Injected<StartMenu, UIState> {
  public:
   static constexpr const char* kTitleFormat = "LEVEL {0}";
@@ -49,6 +51,7 @@ class StartMenu : public Injected<StartMenu, UIState> {
   engine::Routine Disabling();
 
   engine::Ref<SignalBus> _signalBus;
+  engine::Ref<SceneProgression> _sceneProgression;
 };
 
 }  // namespace Template

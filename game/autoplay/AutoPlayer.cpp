@@ -36,7 +36,7 @@ namespace game {
 using Template::MoneySystem;
 
 int64_t AutoPlayReport::ExpectedMoney() const {
-  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales + bounties + reward;
+  return int64_t{moneyStart} - paid + int64_t{TrashSell::kRefund} * sales + bounties + reward + moneyLevelStarts;
 }
 
 std::string AutoPlayReport::ToJson() const {
@@ -65,9 +65,14 @@ std::string AutoPlayReport::ToJson() const {
   j["moneyFromBounties"] = bounties;
   j["moneyFromReward"] = reward;
   j["moneyStart"] = moneyStart;
+  j["moneyLevelStarts"] = moneyLevelStarts;
   j["moneyEnd"] = moneyEnd;
   j["moneyExpected"] = ExpectedMoney();
   j["moneyAddsUp"] = ExpectedMoney() == moneyEnd;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const LevelPlayed& l : levels)
+    j["levels"].push_back({{"level", l.level}, {"buildIndex", l.buildIndex}, {"outcome", l.outcome},
+                           {"seconds", l.seconds}, {"money", l.money}});
   // Every kind is listed; one that never reached the board reads null.
   for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
     std::string name = ItemTypeName(kind);
@@ -100,9 +105,12 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 }  // namespace
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
+  _screens.OnSceneLoaded();
+  if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
   _enemiesAlive.clear();
   _defendersAlive.clear();
   _lastThrowTo.clear();
+  _levelOutcomeSeen = false;
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
@@ -128,6 +136,11 @@ engine::Vector2 AutoPlayer::ScreenOf(Cell& cell) const {
 
 void AutoPlayer::Observe(Table& table) {
   if (_report.moneyStart < 0) _report.moneyStart = MoneySystem::PlayerMoney();
+  if (_moneyLeftWith >= 0) {
+    // The first look at a later level, before any purchase in it.
+    _report.moneyLevelStarts += int64_t{MoneySystem::PlayerMoney()} - _moneyLeftWith;
+    _moneyLeftWith = -1;
+  }
   while (!_pendingTaps.empty() && _pendingTaps.front().deadline < engine::Time::frameCount()) _pendingTaps.pop_front();
 
   for (Cell* cell : Cells(table)) {
@@ -380,11 +393,14 @@ void AutoPlayer::ObserveFight() {
   _report.shotsByEnemies = CombatStats::enemyShots;
 
   const Template::EUIState state = Template::UIConteroller::CurrentState();
-  if (_report.outcome == "none" && (state == Template::EUIState::Win || state == Template::EUIState::Lose)) {
+  // Each level's outcome once: the last one is the run's; the rewards of every won level add up.
+  if (!_levelOutcomeSeen && (state == Template::EUIState::Win || state == Template::EUIState::Lose)) {
+    _levelOutcomeSeen = true;
     _report.outcome = state == Template::EUIState::Win ? "win" : "loss";
     _report.secondsToOutcome = engine::Time::timeAsDouble();
-    if (state == Template::EUIState::Win) _report.reward = EnemySpawner::Amount();
+    if (state == Template::EUIState::Win) _report.reward += EnemySpawner::Amount();
     _outcomeShotIn = 90;
+    _outcomeShown = false;
   }
   auto tick = [](int& in, const char* name) {
     if (in >= 0 && --in < 0) engine::Screenshots::Capture(name);
@@ -403,16 +419,19 @@ bool AutoPlayer::Decide(Table& table) {
 }
 
 void AutoPlayer::OnPollEvents() {
+  _moneyNow = MoneySystem::PlayerMoney();
   Table* table = FindTable();
-  if (!table) return;
-  ObserveFight();
-  if (Template::UIConteroller::CurrentState() != Template::EUIState::Game) return;
+  if (table) ObserveFight();
+  if (_screens.Step(_play)) return;
+  if (!table || !_screens.FightReady()) {
+    // The fight ended mid-move: the finger comes off, and the move is dropped.
+    if (_held) engine::Input::InjectPointerUp(_heldAt);
+    _held = false;
+    _steps.clear();
+    return;
+  }
   Observe(*table);
 
-  if (!_startShot && engine::Time::frameCount() >= 3) {
-    _startShot = true;
-    engine::Screenshots::Capture("start");
-  }
   if (_screenshotIn >= 0 && --_screenshotIn < 0) engine::Screenshots::Capture("merge");
 
   if (!_play) return;
@@ -422,6 +441,8 @@ void AutoPlayer::OnPollEvents() {
     engine::Input::InjectPointerMove(s.at);
     if (s.kind == Kind::Down) engine::Input::InjectPointerDown(s.at);
     if (s.kind == Kind::Up) engine::Input::InjectPointerUp(s.at);
+    _held = s.kind != Kind::Up;
+    _heldAt = s.at;
     if (s.price >= 0) {
       ++_report.taps;
       _pendingTaps.push_back({s.price, engine::Time::frameCount() + 60});
@@ -448,6 +469,7 @@ void AutoPlayer::Finish() {
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();
   _report.gameSeconds = engine::Time::timeAsDouble();
+  _report.levels = _screens.played();
 }
 
 }  // namespace game

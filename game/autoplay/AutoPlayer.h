@@ -11,7 +11,8 @@
 // With `passive` it never throws, so the level is lost: a loss can be shown.
 // It keeps its own tally from what it sees on the board (pieces appearing and going), so the
 // report's money sum is a check of the game, not a copy of it. Without `play` it only watches:
-// the tally and the screenshots, no input.
+// the tally and the screenshots, no input. The screens (start, win, lose) are its ScreenPilot's;
+// the board is played only while the fight runs with the overlay in place.
 
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/ScreenPilot.h"
 
 namespace game {
 
@@ -39,6 +41,9 @@ struct AutoPlayReport {
   int merges = 0;
   int moneyStart = -1;
   int moneyEnd = -1;
+  // Each later level starts with its own money: the sum of those starts less what the player had
+  // when leaving the level before.
+  int64_t moneyLevelStarts = 0;
   std::map<std::string, int> highestLevel;  // by kind, merge level counted from 0
   std::map<std::string, std::string> highestItem;
   // The fight.
@@ -56,8 +61,10 @@ struct AutoPlayReport {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   uint64_t seed = 0;
+  std::vector<LevelPlayed> levels;  // every level played, in order
 
-  // moneyStart - paid + 50 * sales + bounties + reward, which the money at the end must equal.
+  // moneyStart - paid + 50 * sales + bounties + reward + moneyLevelStarts, which the money at the
+  // end must equal.
   int64_t ExpectedMoney() const;
   std::string ToJson() const;
 };
@@ -76,6 +83,7 @@ class AutoPlayer : public engine::Subsystem {
   // Takes the final tally into the report.
   void Finish();
   const AutoPlayReport& report() const { return _report; }
+  ScreenPilot& screens() { return _screens; }
   // The level was won or lost, and the outcome's picture has been asked for: the run may end.
   bool outcomeShown() const { return _outcomeShown; }
   // Frames to wait between two moves, so each one settles (the spawn pop takes 12).
@@ -115,6 +123,11 @@ class AutoPlayer : public engine::Subsystem {
 
   bool _play;
   bool _passive;
+  ScreenPilot _screens;
+  int _moneyNow = 0;        // the money at this frame
+  int _moneyLeftWith = -1;  // the money when the last level was left; -1 until one was
+  bool _held = false;  // a move's press is down
+  engine::Vector2 _heldAt;
   std::deque<Step> _steps;
   int _pause = 30;  // the first move waits for the board's first frames
   AutoPlayReport _report;
@@ -124,7 +137,6 @@ class AutoPlayer : public engine::Subsystem {
   std::deque<PendingTap> _pendingTaps;  // buy taps waiting for their piece
   engine::Ref<MovingObject> _selling;
   int _screenshotIn = -1;          // frames until the "merge" screenshot
-  bool _startShot = false;
   int _buttonTurn = 0;
   bool _endCaptured = false;
   // The fight as seen: soldiers alive last frame (by id) and what they were.
@@ -135,6 +147,7 @@ class AutoPlayer : public engine::Subsystem {
   bool _coverShot = false;
   bool _firstThrowSeen = false;
   bool _outcomeShown = false;
+  bool _levelOutcomeSeen = false;  // this scene's outcome was taken into the report
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/screens/ScreensFeature.h"
+#include "game/ui/settings/SettingsFeature.h"
 
 namespace game {
 namespace {
@@ -45,7 +47,9 @@ Game::FeatureList Game::Features() {
   static const BoardFeature board;
   static const SupplyFeature supply;
   static const CombatFeature combat;
-  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat};
+  static const SettingsFeature settings;
+  static const ScreensFeature screens;  // after every feature that puts an element on the game screen
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens};
   return list;
 }
 

@@ -13,13 +13,14 @@
 #include "engine/ui/UIFactory.h"
 #include "framework/di/CameraHandler.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
 #include "framework/monetization/GameCurrnecy.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/monetization/StartLevelCurrency.h"
 #include "framework/runtime/WaitSystem.h"
 #include "framework/ui/UIConteroller.h"
 #include "game/features/GameData.h"
-#include "game/scenes/PlainScreen.h"
+#include "game/scenes/LevelScene.h"
 #include "game/ui/GameIcons.h"
 
 namespace game {
@@ -51,8 +52,8 @@ ui::RectTransform* BuildScreen(engine::Scene& scene, const StageDef& def) {
   canvas->gameObject()->AddComponentWith<Template::UIConteroller>(
       [&](Template::UIConteroller& c) { c.defaultState = def.defaultState; });
   ui::RectTransform* screen = ui::UIFactory::CreateElement("Game Screen", canvas->transform());
+  // Its screen component (the in-game overlay) comes with the screens feature.
   screen->Stretch();
-  screen->gameObject()->AddComponentWith<PlainScreen>([](PlainScreen& s) { s.SetState(Template::EUIState::Game); });
 
   // The money counter, top centre.
   ui::Image* counter = ui::UIFactory::CreateImage("Money", screen, {0, 0}, {420, 130}, kPanel,
@@ -93,10 +94,7 @@ void StageFeature::ReadData(const engine::DataReader& file, LevelDef& level, con
 
 void StageFeature::Build(LevelBuild& build, const LevelDef& level) const {
   const StageDef& def = level.parts.Get<StageDef>();
-  build.system = build.scene.CreateGameObject("System");
-  build.system->AddComponent<Template::MonoDI>();
-  build.system->AddComponent<Template::WaitSystem>();
-  build.system->AddComponent<Template::MoneySystem>();
+  build.system = LevelScene::CreateSystem(build.scene);
   BuildWorld(build.scene, def);
   build.gameScreen = BuildScreen(build.scene, def);
 }

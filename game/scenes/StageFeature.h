@@ -1,11 +1,12 @@
 #pragma once
 // The stage: what every level scene stands on, built first so the other features can build into
-// it. The system object with the container and the services (WaitSystem, MoneySystem), a camera
-// looking at the board from the player's side, the sun, and the canvas with the
-// UI controller, the game screen and the money counter. It reads a level's "camera" and
-// "defaultState" and the starting money of every level (assets/StartLevelCurrency.json).
+// it. The system object with the container and the services (LevelScene::CreateSystem), a camera
+// looking at the board from the player's side, the sun, and the canvas with the UI controller,
+// the game screen and the money counter. It reads a level's "camera" and "defaultState" (the
+// state the level opens in: the start screen unless said otherwise) and the starting money of
+// every level (assets/StartLevelCurrency.json).
 //   "camera": { "position": [0, 3.4, 7.25], "lookAt": [0, -0.1, 9.75], "fieldOfView": 50 },
-//   "defaultState": "Game"
+//   "defaultState": "Start"
 
 #include "engine/core/Math.h"
 #include "framework/ui/EUIState.h"
@@ -18,7 +19,7 @@ struct StageDef {
   engine::Vector3 cameraPosition{0.0f, 3.0f, -3.0f};
   engine::Vector3 cameraLookAt;
   float fieldOfView = 50.0f;
-  Template::EUIState defaultState = Template::EUIState::Game;
+  Template::EUIState defaultState = Template::EUIState::Start;
 };
 
 class StageFeature : public Feature {

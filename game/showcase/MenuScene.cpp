@@ -20,6 +20,9 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UITweens.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
+#include "framework/monetization/MoneySystem.h"
+#include "framework/runtime/WaitSystem.h"
 #include "framework/ui/FinishSignal.h"
 #include "framework/ui/StartMenu.h"
 #include "framework/ui/UIConteroller.h"
@@ -223,6 +226,9 @@ void BuildGameScreen(Transform* ui, MenuDirector& director, Template::Example* f
 void BuildMenuShowcase(engine::Scene& scene, bool autoplay) {
   GameObject* system = scene.CreateGameObject("System");
   system->AddComponent<Template::MonoDI>();
+  system->AddComponent<Template::WaitSystem>();
+  system->AddComponent<Template::MoneySystem>();
+  Template::AddLevelFlowServices(system);  // the start menu reads the level from the progression
   showcase::BuildStage(scene, {0, 5.0f, -9.0f}, {0, 1.0f, 2.0f}, Color(0.36f, 0.44f, 0.62f));
 
   Canvas* canvas = UIFactory::CreateCanvas(scene, "UI");

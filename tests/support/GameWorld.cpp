@@ -5,7 +5,12 @@
 #include "engine/assets/DataReader.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/Game.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "framework/ui/UIConteroller.h"
 #include "game/scenes/LevelScene.h"
+#include "game/screens/UIStartState.h"
 
 namespace mftest {
 
@@ -36,6 +41,17 @@ const std::shared_ptr<const game::GameData>& GameWorld::data() {
 engine::Scene& GameWorld::LoadLevel(int buildIndex) {
   engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data()));
   return engine().LoadSceneNow(buildIndex);
+}
+
+void GameWorld::StartFight() {
+  Step();  // the controller has started: the start screen shows
+  auto* start = scene().FindObjectOfType<game::UIStartState>();
+  ASSERT_NE(start, nullptr) << "the level has no start screen";
+  ASSERT_TRUE(start->startGame);
+  Click(engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, start->startGame->transform()->position()));
+  ASSERT_EQ(Template::UIConteroller::CurrentState(), Template::EUIState::Game) << "the start button did not start";
+  // Every element of the overlay is in: five of them, 0.1 s apart, 0.2 s each.
+  StepSeconds(1.0);
 }
 
 }  // namespace mftest

@@ -6,6 +6,7 @@
 //
 //   mftest::GameWorld world;
 //   world.LoadLevel(1);   // the repository's data, every feature, the level at build index 1
+//   world.StartFight();   // through the start screen: the state is Game, the overlay in place
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,9 @@ class GameWorld : public TestWorld {
   const std::shared_ptr<const game::GameData>& data();
   // Sets the build list from that data and loads the scene at `buildIndex` now.
   engine::Scene& LoadLevel(int buildIndex = 1);
+  // A loaded level opens on its start screen: taps its start button as a finger would and steps
+  // until the in-game overlay has slid in, so the fight runs and its buttons are in place.
+  void StartFight();
 
  private:
   std::filesystem::path _oldRoot;

@@ -2,6 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace engine::glfwinput {
 
 KeyCode ToKeyCode(int k) {
@@ -45,6 +48,32 @@ Vector2 ToPixels(double x, double y, int ww, int wh, int fw, int fh) {
   double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
   double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
   return {static_cast<float>(x * sx), static_cast<float>(static_cast<double>(fh) - y * sy)};
+}
+
+Letterbox FitAspect(int fw, int fh, int aw, int ah) {
+  if (fw <= 0 || fh <= 0) return {};
+  if (aw <= 0 || ah <= 0) return {0, 0, fw, fh};
+  // Compared in integers: a window of exactly the aspect gets no bar at all.
+  Letterbox box;
+  if (static_cast<int64_t>(fw) * ah > static_cast<int64_t>(fh) * aw) {
+    box.height = fh;
+    box.width = std::max(1, static_cast<int>((static_cast<int64_t>(fh) * aw + ah / 2) / ah));
+  } else {
+    box.width = fw;
+    box.height = std::max(1, static_cast<int>((static_cast<int64_t>(fw) * ah + aw / 2) / aw));
+  }
+  box.width = std::min(box.width, fw);
+  box.height = std::min(box.height, fh);
+  box.x = (fw - box.width) / 2;
+  box.y = (fh - box.height) / 2;
+  return box;
+}
+
+Letterbox FitWindow(int width, int height, int areaWidth, int areaHeight) {
+  if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return {0, 0, width, height};
+  Letterbox room = FitAspect(areaWidth * 9 / 10, areaHeight * 9 / 10, width, height);
+  if (room.width >= width && room.height >= height) return {0, 0, width, height};
+  return {0, 0, room.width, room.height};
 }
 
 }  // namespace engine::glfwinput

@@ -24,6 +24,12 @@ void OnGlfwError(int code, const char* description) {
   g_lastGlfwError = std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
 }
 
+glfwinput::Letterbox OpeningSize(int width, int height) {
+  int ax = 0, ay = 0, aw = 0, ah = 0;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorWorkarea(monitor, &ax, &ay, &aw, &ah);
+  return glfwinput::FitWindow(width, height, aw, ah);
+}
+
 }  // namespace
 
 std::unique_ptr<GlfwWindowBackend> GlfwWindowBackend::Create(int width, int height, const std::string& title,
@@ -49,13 +55,18 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  // Multisampling is the picture's own framebuffer's (EnsureTarget); the window's is only copied to.
+  glfwWindowHint(GLFW_SAMPLES, 0);
   // EGL first, the same path as the offscreen renderer; the native API where EGL fails.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-  _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  // The picture keeps the asked shape; the window itself opens smaller where the screen is.
+  _aspectWidth = width;
+  _aspectHeight = height;
+  glfwinput::Letterbox opening = OpeningSize(width, height);
+  _window = glfwCreateWindow(opening.width, opening.height, title.c_str(), nullptr, nullptr);
   if (!_window) {
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-    _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    _window = glfwCreateWindow(opening.width, opening.height, title.c_str(), nullptr, nullptr);
   }
   if (!_window) {
     *error = "no window with OpenGL ES 3 could be opened: " + g_lastGlfwError;
@@ -78,14 +89,17 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
 
   _gl = std::make_unique<GlRenderer>();
   if (!_gl->Init(error)) return false;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  _samples = std::min(4, static_cast<int>(maxSamples));
+  UpdateLetterbox();
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);
-  Screen::SetSize(fw, fh);
   double x = 0, y = 0;
   glfwGetCursorPos(_window, &x, &y);
   int ww = 0, wh = 0;
   glfwGetWindowSize(_window, &ww, &wh);
-  _pointer = glfwinput::ToPixels(x, y, ww, wh, fw, fh);
+  _pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), _box);
   _deadline = std::chrono::steady_clock::now();
   return true;
 }
@@ -93,6 +107,7 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
 GlfwWindowBackend::~GlfwWindowBackend() {
   if (_window) {
     glfwMakeContextCurrent(_window);
+    FreeTarget();
     if (_gl) _gl->Shutdown();
     _gl.reset();
     glfwDestroyWindow(_window);
@@ -102,17 +117,68 @@ GlfwWindowBackend::~GlfwWindowBackend() {
 
 void GlfwWindowBackend::PollEvents() {
   glfwPollEvents();
-  int fw = 0, fh = 0;
-  glfwGetFramebufferSize(_window, &fw, &fh);
-  // A minimised window has no pixels; keep the last size so cameras stay sane.
-  if (fw > 0 && fh > 0) Screen::SetSize(fw, fh);
+  UpdateLetterbox();
   for (const InputEvent& e : _events) Input::Inject(e);
   _events.clear();
 }
 
+void GlfwWindowBackend::UpdateLetterbox() {
+  int fw = 0, fh = 0;
+  glfwGetFramebufferSize(_window, &fw, &fh);
+  // A minimised window has no pixels; keep the last size so cameras stay sane.
+  if (fw <= 0 || fh <= 0) return;
+  _box = glfwinput::FitAspect(fw, fh, _aspectWidth, _aspectHeight);
+  Screen::SetSize(_box.width, _box.height);
+}
+
 bool GlfwWindowBackend::pixelSize(int& width, int& height) const {
-  glfwGetFramebufferSize(_window, &width, &height);
+  width = _box.width;
+  height = _box.height;
   return width > 0 && height > 0;
+}
+
+bool GlfwWindowBackend::EnsureTarget(int width, int height) {
+  if (_fbo && width == _targetWidth && height == _targetHeight) return true;
+  FreeTarget();
+  glGenFramebuffers(1, &_fbo);
+  glGenRenderbuffers(1, &_color);
+  glGenRenderbuffers(1, &_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // A multisampled picture is resolved into a plain one of the same size before it is copied
+  // between the bars: a multisample resolve cannot move or scale.
+  glGenFramebuffers(1, &_resolveFbo);
+  glGenRenderbuffers(1, &_resolveColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("Window: the picture's framebuffer (" + std::to_string(width) + "x" + std::to_string(height) +
+               ") is incomplete; nothing is drawn");
+    FreeTarget();
+    return false;
+  }
+  _targetWidth = width;
+  _targetHeight = height;
+  return true;
+}
+
+void GlfwWindowBackend::FreeTarget() {
+  if (_fbo) glDeleteFramebuffers(1, &_fbo);
+  if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+  for (uint32_t* rb : {&_color, &_depth, &_resolveColor})
+    if (*rb) glDeleteRenderbuffers(1, rb);
+  _fbo = _color = _depth = _resolveFbo = _resolveColor = 0;
+  _targetWidth = _targetHeight = 0;
 }
 
 bool GlfwWindowBackend::closeRequested() const { return glfwWindowShouldClose(_window) != 0; }
@@ -122,7 +188,7 @@ void GlfwWindowBackend::OnCursor(GLFWwindow* w, double x, double y) {
   int ww = 0, wh = 0, fw = 0, fh = 0;
   glfwGetWindowSize(w, &ww, &wh);
   glfwGetFramebufferSize(w, &fw, &fh);
-  self->_pointer = glfwinput::ToPixels(x, y, ww, wh, fw, fh);
+  self->_pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), self->_box);
   self->Queue({InputEvent::Type::PointerMove, self->_pointer});
 }
 
@@ -143,6 +209,7 @@ void GlfwWindowBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
   GlfwWindowBackend* self = Self(w);
   KeyCode k = glfwinput::ToKeyCode(key);
   if (k == KeyCode::None) return;
+  if (k == self->_quitKey && action == GLFW_PRESS) glfwSetWindowShouldClose(w, GLFW_TRUE);
   auto& held = self->_keysHeld;
   if (action == GLFW_PRESS) {
     if (std::find(held.begin(), held.end(), k) == held.end()) held.push_back(k);
@@ -185,15 +252,29 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   glfwMakeContextCurrent(_window);
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);
-  if (fw <= 0 || fh <= 0) return;
-  _gl->Draw(frame, 0, fw, fh);
+  if (fw <= 0 || fh <= 0 || _box.width <= 0 || _box.height <= 0) return;
+  if (!EnsureTarget(_box.width, _box.height)) return;
+  _gl->Draw(frame, _fbo, _box.width, _box.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+  glBlitFramebuffer(0, 0, _box.width, _box.height, 0, 0, _box.width, _box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The bars, then the picture between them, pixel for pixel.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fw, fh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+  glBlitFramebuffer(0, 0, _box.width, _box.height, _box.x, _box.y, _box.x + _box.width, _box.y + _box.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
+  // The picture without its bars: screenshots and recordings have the game's shape.
   glfwMakeContextCurrent(_window);
-  int fw = 0, fh = 0;
-  glfwGetFramebufferSize(_window, &fw, &fh);
-  return _gl->ReadPixels(0, fw, fh, out);
+  if (!_resolveFbo) return false;
+  return _gl->ReadPixels(_resolveFbo, _targetWidth, _targetHeight, out);
 }
 
 void GlfwWindowBackend::Present() {

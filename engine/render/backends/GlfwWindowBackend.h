@@ -1,7 +1,10 @@
 #pragma once
-// OpenGL ES 3 in a desktop window (GLFW). The window's pointer, key and scroll events become
-// engine Input events (pixels, bottom-left origin), its framebuffer size is the Screen size,
-// closing it ends the run, and presenting keeps to vsync and the target frame rate.
+// OpenGL ES 3 in a desktop window (GLFW). The game's picture keeps the shape the window opened
+// with: resized, the window shows it as large as fits, centred between black bars
+// (letterboxed), and the picture's size is the Screen size. The window's pointer, key and
+// scroll events become engine Input events in the picture's pixels (bottom-left origin), so a
+// tap lands where it looks. Closing the window or pressing the quit key (Escape) ends the run,
+// and presenting keeps to vsync and the target frame rate.
 
 #include <chrono>
 #include <memory>
@@ -10,6 +13,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/backends/GlfwInput.h"
 
 struct GLFWwindow;
 
@@ -33,12 +37,24 @@ class GlfwWindowBackend final : public RenderBackend {
   void Present() override;
   void ReleaseMeshes(const std::vector<uint64_t>& ids) override;
 
+  // The key that ends the run as closing the window does; KeyCode::None: none. The key's
+  // events still reach Input.
+  void SetQuitKey(KeyCode key) { _quitKey = key; }
+  // Where the picture lies in the window's framebuffer now.
+  glfwinput::Letterbox letterbox() const { return _box; }
+
  private:
   GlfwWindowBackend() = default;
   bool Init(int width, int height, const std::string& title, std::string* error);
   void Queue(InputEvent e) { _events.push_back(e); }
   // Lets go of everything held when the window loses focus: the release would never arrive.
   void ReleaseHeld();
+  // The picture's place for the framebuffer's current size.
+  void UpdateLetterbox();
+  // The picture is drawn into a framebuffer of its own size (multisampled, then resolved) and
+  // copied between the bars; made again when the size changes.
+  bool EnsureTarget(int width, int height);
+  void FreeTarget();
 
   static void OnCursor(GLFWwindow* w, double x, double y);
   static void OnButton(GLFWwindow* w, int button, int action, int mods);
@@ -55,6 +71,12 @@ class GlfwWindowBackend final : public RenderBackend {
   int _swapInterval = -1;
   std::chrono::steady_clock::time_point _deadline{};
   bool _glfwInitialised = false;
+
+  int _aspectWidth = 0, _aspectHeight = 0;
+  glfwinput::Letterbox _box;
+  KeyCode _quitKey = KeyCode::Escape;
+  uint32_t _fbo = 0, _color = 0, _depth = 0, _resolveFbo = 0, _resolveColor = 0;
+  int _targetWidth = 0, _targetHeight = 0, _samples = 0;
 };
 
 }  // namespace engine

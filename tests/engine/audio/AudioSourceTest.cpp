@@ -193,3 +193,26 @@ TEST(AudioSystemDevice, OpenALOutputPlaysWithoutErrors) {
   EXPECT_EQ(world.log().Count(LogLevel::Warning), 0);
   EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
 }
+
+TEST(AudioSource, StopAllSilencesLoopsAndOneShotsAndLaterPlaysStartAgain) {
+  mftest::TestWorld world;
+  AudioSource* loop = MakeSource(world, ClipOf(0.5), true);
+  AudioSource* once = MakeSource(world, ClipOf(2.0));
+  AudioSource* idle = MakeSource(world, ClipOf(2.0));
+  loop->Play();
+  once->Play();
+  world.Step(3);
+  AudioSystem& audio = AudioSystem::Instance();
+  EXPECT_EQ(audio.StopAll(), 2);
+  EXPECT_FALSE(loop->isPlaying());
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_FALSE(idle->isPlaying());
+  world.Step(60);
+  EXPECT_EQ(audio.playingCount(), 0) << "a stopped loop does not come back by itself";
+  EXPECT_EQ(audio.voiceCount(), 2) << "the voices stay with their sources";
+  loop->Play();
+  EXPECT_TRUE(loop->isPlaying());
+  world.Step(45);
+  EXPECT_TRUE(loop->isPlaying());
+  EXPECT_EQ(audio.StopAll(), 1);
+}

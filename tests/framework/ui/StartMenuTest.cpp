@@ -15,6 +15,8 @@
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UIFactory.h"
 #include "framework/di/MonoDI.h"
+#include "framework/levels/LevelFlow.h"
+#include "framework/runtime/WaitSystem.h"
 #include "framework/ui/OnStartLevel.h"
 #include "framework/ui/StartMenu.h"
 #include "framework/ui/UIConteroller.h"
@@ -51,7 +53,10 @@ class StartMenuTest : public ::testing::Test {
 
   void Build() {
     ConstructionScope scope(world.scene());
-    world.Create("System")->AddComponent<Template::MonoDI>();
+    engine::GameObject* system = world.Create("System");
+    system->AddComponent<Template::MonoDI>();
+    system->AddComponent<Template::WaitSystem>();
+    Template::AddLevelFlowServices(system);
     listener = world.Create("Listener")->AddComponent<StartListener>();
     ui::Canvas* canvas = ui::UIFactory::CreateCanvas(world.scene(), "Canvas");
     canvas->gameObject()->AddComponent<UIConteroller>()->defaultState = EUIState::Start;

@@ -36,6 +36,7 @@ class LevelFixture : public ::testing::Test {
   void SetUp() override {
     data = world.data();
     world.LoadLevel(1);
+    world.StartFight();
     world.Step(2);
     table = world.scene().FindObjectOfType<game::Table>();
     spawner = world.scene().FindObjectOfType<game::ItemSpawner>();

@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/levels/SceneProgression.h"
+#include "framework/monetization/AdsSystem.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/monetization/StartLevelCurrency.h"
 #include "framework/pools/Pool.h"
@@ -20,6 +22,7 @@
 #include "game/board/Tutorial.h"
 #include "game/scenes/Game.h"
 #include "game/scenes/LevelScene.h"
+#include "game/screens/UIFinishState.h"
 #include "tests/support/GameWorld.h"
 
 using game::Game;
@@ -58,7 +61,7 @@ class BannerFeature : public game::Feature {
   }
   void Build(game::LevelBuild& build, const game::LevelDef& level) const override {
     ASSERT_NE(build.gameScreen, nullptr);  // the stage came first
-    engine::GameObject* go = build.scene.CreateGameObject("Banner", build.gameScreen);
+    engine::GameObject* go = build.scene.CreateGameObject("Banner");
     go->SetTag(level.parts.Get<Banner>().text);
   }
 };
@@ -74,7 +77,7 @@ std::vector<const game::Feature*> WithBanner(const BannerFeature& banner) {
 TEST(FeaturesTest, TheGameIsItsListOfFeaturesInOrder) {
   std::vector<std::string> names;
   for (const game::Feature* f : Game::Features()) names.emplace_back(f->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"stage", "items", "board", "supply", "combat"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"stage", "items", "board", "supply", "combat", "settings", "screens"}));
 }
 
 TEST(FeaturesTest, ANewFeatureReadsItsOwnSectionAndBuildsIntoTheLevelBesideTheOthers) {
@@ -100,8 +103,9 @@ TEST(FeaturesTest, ANewFeatureReadsItsOwnSectionAndBuildsIntoTheLevelBesideTheOt
   EXPECT_EQ(built->tag(), "none");
   // The rest of the level stands as without it.
   EXPECT_NE(scene.FindObjectOfType<game::Table>(), nullptr);
-  EXPECT_EQ(scene.FindObjectsOfType<game::SpawnButton>().size(), 3u);
-  EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Game);
+  // The buy buttons wait on the hidden overlay: the level opens on its start screen.
+  EXPECT_EQ(scene.FindObjectsOfType<game::SpawnButton>(true).size(), 3u);
+  EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Start);
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
 }
 
@@ -128,9 +132,12 @@ TEST(FeaturesTest, AFaultInANewFeaturesSectionIsListedWithFileAndPlace) {
 TEST(FeaturesTest, OneCallPutsEveryStaticOfTheGameAndTheFrameworkBack) {
   mftest::GameWorld world;
   world.LoadLevel(1);
-  world.Step(3);
+  world.StartFight();
   // A level leaves its marks on the process.
   ASSERT_EQ(UIConteroller::CurrentState(), EUIState::Game);
+  ASSERT_NE(Template::AdsSystem::Provider(), nullptr);
+  Template::SceneProgression::SetClock([] { return 5.0; });
+  game::UIFinishState::RewardSource() = [] { return 7; };
   ASSERT_TRUE(UIConteroller::OnSwitchUI());
   MoneySystem::OnCurrencyChanged.Add([](int, int) {});
   game::SpawnButton::Index = 2;
@@ -160,4 +167,7 @@ TEST(FeaturesTest, OneCallPutsEveryStaticOfTheGameAndTheFrameworkBack) {
   EXPECT_FALSE(game::Tutorial::ShowTutorial1.HasListeners() || game::Tutorial::ShowTutorial2.HasListeners() ||
                game::Tutorial::ShowTutorial3.HasListeners() || game::Tutorial::HideTutorial.HasListeners());
   EXPECT_EQ(Template::Pool<Parked>::Count(), 0u);
+  EXPECT_EQ(Template::AdsSystem::Provider(), nullptr);
+  EXPECT_NE(Template::SceneProgression::Now(), 5.0);
+  EXPECT_FALSE(game::UIFinishState::RewardSource());
 }

@@ -81,6 +81,14 @@ TEST_F(GameDataTest, EachFaultIsNamedByFileAndPlace) {
       {"assets/StartLevelCurrency.json", R"({"count": []})", "count: expected at least one"},
       {"scenes.json", R"({"scenes": [{"name": "a", "builder": "level", "level": "levels/level1.json"}, {"name": "b", "builder": "first"}]})",
        "scenes[0].builder: build index 0 is the first scene"},
+      // A build of the first scene alone, and a level without its starting money, are refused
+      // before anything runs.
+      {"scenes.json", R"({"scenes": [{"name": "first", "builder": "first"}]})",
+       "scenes: expected the first scene and at least one level"},
+      {"scenes.json",
+       R"({"scenes": [{"name": "first", "builder": "first"}, {"name": "l1", "builder": "level", "level": "levels/level1.json"},
+                      {"name": "l2", "builder": "level", "level": "levels/level1.json"}]})",
+       "count: expected a starting amount for each of the 2 levels, found 1"},
   };
   for (const auto& c : cases) {
     SetUp();
