@@ -164,6 +164,7 @@ void BulletWorld::Clear() {
   _attachDirty = _scanDirty = _jointsDirty = false;
   for (auto& list : _byLayer) list.clear();
   _layersDirty = _purgeDirty = true;
+  _parkedCount = 0;
 }
 
 void BulletWorld::SetGravity(Vector3 gravity) {
@@ -417,6 +418,7 @@ void BulletWorld::FreeBody(uint32_t index) {
   }
   _layersDirty = true;
   if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
+  if (b.parked) --_parkedCount;
   b.rb->_handle = {};
   b = BodySlot{};
   _freeBodies.push_back(index);

@@ -85,6 +85,10 @@ TEST(ParkingTest, QueriesSeeParkedBodiesByEitherWay) {
     EXPECT_EQ(found[0]->gameObject(), slab);
     EXPECT_EQ(Parked(), 1);
   }
+  Destroy(slab);
+  world.Step();
+  EXPECT_EQ(Parked(), 0);
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vector3::forward(), 20.0f, LayerMask::Of(kLayer)));
 }
 
 TEST(ParkingTest, AParkedBodyMadeDynamicFallsFromWhereItStands) {
