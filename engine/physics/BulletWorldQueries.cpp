@@ -127,12 +127,19 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
   if (!autoSync) return false;
   if (_attachDirty || _hierarchyEpoch != Transform::hierarchyEpoch()) RefreshAttachments();
   if (_layersDirty || _layerEpoch != GameObject::layerEpoch()) RefreshLayers();
-  size_t count = 0;
-  for (int layer = 0; layer < 32; ++layer)
-    if (q.mask.Contains(layer) && (count += _byLayer[layer].size()) > kFewCandidates) return false;
   CandidateSet* set = nullptr;
   for (auto& c : _candidateSets)
-    if (c.mask == q.mask.value && c.stamp != ~0ull) set = &c;
+    if (c.mask == q.mask.value && c.stamp == _queryStamp) set = &c;
+  if (!set) {
+    // Counted once per filing: a mask with many colliders goes to the broad phase.
+    size_t count = 0;
+    for (int layer = 0; layer < 32; ++layer)
+      if (q.mask.Contains(layer) && (count += _byLayer[layer].size()) > kFewCandidates) return false;
+  }
+  if (!set) {
+    for (auto& c : _candidateSets)
+      if (c.mask == q.mask.value && c.stamp != ~0ull) set = &c;
+  }
   if (!set) {
     set = &_candidateSets[_nextCandidateSet++ % 4];
     set->mask = q.mask.value;
