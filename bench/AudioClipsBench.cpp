@@ -12,6 +12,6 @@ void BM_SynthesiseClip(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(game::GameSounds::Make(name));
   state.SetLabel(name);
 }
-BENCHMARK(BM_SynthesiseClip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SynthesiseClip)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

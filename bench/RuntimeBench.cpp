@@ -28,6 +28,7 @@ struct Ping : Template::ISignal {
 struct Sink : engine::Object {
   int64_t sum = 0;
   void OnPing(Ping p) { sum += p.value; }
+  void OnPingToo(Ping p) { sum -= p.value; }
 };
 
 std::vector<std::unique_ptr<Sink>> MakeSinks(int n) {
@@ -49,6 +50,27 @@ void BM_SignalBusFire(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SignalBusFire)->Arg(1)->Arg(10)->Arg(100);
+
+// The same, with two handlers alternating, so that no two neighbouring entries share a handler
+// and each is its own dispatch run (one indirect call per entry).
+void BM_SignalBusFireMixed(benchmark::State& state) {
+  auto sinks = MakeSinks(static_cast<int>(state.range(0)));
+  Template::SignalBus bus;
+  for (size_t i = 0; i < sinks.size(); ++i) {
+    if (i % 2 == 0) {
+      bus.Sub<&Sink::OnPing>(sinks[i].get());
+    } else {
+      bus.Sub<&Sink::OnPingToo>(sinks[i].get());
+    }
+  }
+  Ping p;
+  for (auto _ : state) {
+    bus.Fire(p);
+  }
+  benchmark::DoNotOptimize(sinks.front()->sum);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SignalBusFireMixed)->Arg(1)->Arg(10)->Arg(100);
 
 // The floor: the same handlers as std::function, called in a loop.
 void BM_StdFunctionCalls(benchmark::State& state) {

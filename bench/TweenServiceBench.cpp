@@ -21,7 +21,19 @@ namespace Tweens = engine::Tweens;
 constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-enum class Kind { LocalMove, Move, Rotate, Scale, PunchScale, ShakePosition, Float, Typewriter, DelayedCall };
+enum class Kind {
+  LocalMove,
+  Move,
+  Rotate,
+  FullTurn,
+  Scale,
+  PunchScale,
+  ShakePosition,
+  ShakeRotation,
+  Float,
+  Typewriter,
+  DelayedCall
+};
 
 struct BenchWorld {
   engine::Engine engine;
@@ -45,9 +57,11 @@ struct BenchWorld {
         case Kind::LocalMove: h = Tweens::LocalMove(t, {1, 2, 3}, d); break;
         case Kind::Move: h = Tweens::Move(t, {1, 2, 3}, d); break;
         case Kind::Rotate: h = Tweens::Rotate(t, {0, 90, 0}, d); break;
+        case Kind::FullTurn: h = Tweens::Rotate(t, {0, 270, 30}, d, engine::RotateMode::FullTurn); break;
         case Kind::Scale: h = Tweens::Scale(t, 1.1f, d); break;
         case Kind::PunchScale: h = Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, d); break;
         case Kind::ShakePosition: h = Tweens::ShakePosition(t, d, 0.7f); break;
+        case Kind::ShakeRotation: h = Tweens::ShakeRotation(t, d, 5.0f); break;
         case Kind::Float: {
           float* v = &values[static_cast<size_t>(i)];
           h = Tweens::ToFloat(t, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, d);
@@ -58,7 +72,8 @@ struct BenchWorld {
           break;
         case Kind::DelayedCall: h = Tweens::DelayedCall(1e6f, [] {}, t); break;
       }
-      h.SetLoops(-1, kind == Kind::PunchScale || kind == Kind::ShakePosition ? LoopType::Restart : LoopType::Yoyo);
+      const bool shape = kind == Kind::PunchScale || kind == Kind::ShakePosition || kind == Kind::ShakeRotation;
+      h.SetLoops(-1, shape ? LoopType::Restart : LoopType::Yoyo);
     }
   }
 };
@@ -76,9 +91,11 @@ void BM_TweenUpdate(benchmark::State& state, Kind kind) {
 BENCHMARK_CAPTURE(BM_TweenUpdate, local_move, Kind::LocalMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, move, Kind::Move)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, rotate, Kind::Rotate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TweenUpdate, full_turn, Kind::FullTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, scale, Kind::Scale)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, punch_scale, Kind::PunchScale)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, shake_position, Kind::ShakePosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TweenUpdate, shake_rotation, Kind::ShakeRotation)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, float_setter, Kind::Float)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, typewriter, Kind::Typewriter)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TweenUpdate, delayed_call, Kind::DelayedCall)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/mergefront/DemoScene.h"
+#include "game/board/FeedbackTour.h"
 #include "game/models/SoldierShowcase.h"
 #include "game/scenes/LevelScene.h"
 #include "game/showcase/CardsScene.h"
@@ -34,6 +35,7 @@ constexpr Showcase kShowcases[] = {
     {"cards", &game::BuildCardsShowcase},
     {"samples", &game::BuildSamplesShowcase},
     {"menu", &game::BuildMenuShowcase},
+    {"feedback", &game::BuildFeedbackTour},
 };
 
 }  // namespace

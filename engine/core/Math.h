@@ -198,7 +198,8 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static float Angle(Quaternion a, Quaternion b);
 
-  // Inline: every world rotation a transform works out goes through it.
+  // Inline: every rotation a transform is given passes through it, and out of line its result
+  // went through memory (a stalled 16-byte load of four 4-byte stores).
   Quaternion normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-12f) return identity();

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -92,7 +93,11 @@ void Scene::Disable(Component* c) {
 }
 
 void Scene::OnComponentAdded(Component* c) {
-  if (IsConstructing() || _destroyingAll) return;
+  if (_destroyingAll) return;
+  if (IsConstructing()) {
+    _built.emplace_back(c->gameObject());
+    return;
+  }
   if (c->gameObject()->activeInHierarchy()) Wake(c);
 }
 
@@ -104,9 +109,13 @@ void Scene::OnComponentEnabledChanged(Component* c) {
 }
 
 void Scene::OnBecameActive(GameObject* go) {
-  if (IsConstructing() || _destroyingAll) return;
+  if (_destroyingAll) return;
   std::vector<Ref<GameObject>> objects;
   go->ForEachInHierarchy([&](GameObject& o) { objects.emplace_back(&o); }, false);
+  if (IsConstructing()) {
+    _built.insert(_built.end(), objects.begin(), objects.end());
+    return;
+  }
   WakeOrEnable(objects);
 }
 
@@ -115,15 +124,6 @@ void Scene::WakeOrEnable(const std::vector<Ref<GameObject>>& objects) {
   for (auto& ref : objects) {
     GameObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
-    // Most objects are long awake (a shot's construction passes every object in the scene):
-    // with nothing to do for any component, nothing can change in the loop below.
-    bool work = false;
-    for (auto& c : o->_components)
-      if (c && !c->_destroyed && (!c->_awoken || (c->_enabled && !c->_live))) {
-        work = true;
-        break;
-      }
-    if (!work) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : o->_components) comps.emplace_back(c.get());
     for (auto& cref : comps) {
@@ -168,9 +168,21 @@ void Scene::OnParentChanged(Transform* t, Transform* oldParent) {
 
 void Scene::EndConstruction() {
   if (--_constructionDepth > 0) return;
-  // Wake in hierarchy order whatever is active and has not woken yet.
+  // Wake, in hierarchy order, what this scope built or activated. Objects of an enclosing wake
+  // that is still under way (a scene load whose step instantiates) are left to that wake, so
+  // what a step makes wakes right after the step's own component, not after the whole scene.
+  std::vector<Ref<GameObject>> built;
+  built.swap(_built);
+  if (built.empty()) return;
+  std::unordered_set<const GameObject*> marked;
+  for (const Ref<GameObject>& ref : built)
+    if (const GameObject* o = ref.get()) marked.insert(o);
   std::vector<Ref<GameObject>> objects;
-  ForEachObject([&](GameObject& o) { objects.emplace_back(&o); }, false);
+  ForEachObject(
+      [&](GameObject& o) {
+        if (marked.contains(&o)) objects.emplace_back(&o);
+      },
+      false);
   WakeOrEnable(objects);
 }
 

@@ -3,8 +3,11 @@
 // execution order, and destroys at the end of the frame what was asked to be destroyed.
 //
 // Construction is separate from waking: objects made inside a ConstructionScope are not woken
-// until the outermost scope ends, so a builder can set every field first. Outside a scope an
-// added component on an active object wakes at once.
+// until the outermost scope ends, so a builder can set every field first. That end wakes, in
+// hierarchy order, only what the scope built or activated: an Instantiate made from a step of a
+// scene that is still waking wakes its own objects at once, before the rest of the scene, just as
+// an object made with AddComponent outside a scope does. Outside a scope an added component on an
+// active object wakes at once.
 
 #include <functional>
 #include <memory>
@@ -110,6 +113,8 @@ class Scene {
   int _walking = 0;
   bool _needsCompact = false;
   int _constructionDepth = 0;
+  // Objects given components or activated inside the current outermost scope: its end wakes them.
+  std::vector<Ref<GameObject>> _built;
   bool _destroyingAll = false;
 };
 

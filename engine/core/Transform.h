@@ -47,6 +47,27 @@ class Transform : public Component {
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
   void SetRotation(Quaternion q);
+  // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
+  // step makes it unit again instead of a square root and a divide (1 / sqrt(n) is 1.5 - 0.5 n
+  // to within 3/8 (n - 1)^2, under 4e-9 here). Anything further from unit length is normalised
+  // as by SetLocalRotation and SetRotation. Inline, so the quaternion stays in registers.
+  void SetLocalRotationNearUnit(Quaternion q) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!(std::fabs(n - 1.0f) < 1e-4f)) {
+      SetLocalRotation(q);
+      return;
+    }
+    const float k = 1.5f - 0.5f * n;
+    _localRotation = {q.x * k, q.y * k, q.z * k, q.w * k};
+    MarkDirty();
+  }
+  void SetRotationNearUnit(Quaternion q) {
+    if (_parent) {
+      SetRotation(q);
+    } else {
+      SetLocalRotationNearUnit(q);
+    }
+  }
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

@@ -3,8 +3,10 @@
 //
 // Queries see the world as the transforms stand at the moment of the query: colliders moved
 // since the last fixed step are brought up to date first (autoSyncTransforms). They see every
-// collider on a layer in the mask (the default mask sees every layer); a ray that starts inside
-// a collider does not hit that one. Cost: a walk of the broad phase's tree plus an exact test of
+// collider on a layer in the mask; a ray that starts inside a collider does not hit that one.
+// A ray's default mask is every layer but "Ignore Raycast" (layer 2: the soldiers' ragdoll
+// bones, which detection rays and ground checks must not see); an overlap sphere's default is
+// every layer. Cost: a walk of the broad phase's tree plus an exact test of
 // each collider whose box the ray or sphere crosses.
 
 #include <vector>
@@ -31,7 +33,9 @@ struct RaycastHit {
 
 class Physics {
  public:
-  static constexpr LayerMask DefaultRaycastLayers = LayerMask::Everything();
+  static constexpr int IgnoreRaycastLayer = 2;
+  static constexpr LayerMask AllLayers = LayerMask::Everything();
+  static constexpr LayerMask DefaultRaycastLayers{~(1u << IgnoreRaycastLayer)};
 
   // The nearest hit along the ray within maxDistance (unlimited by default). A zero direction,
   // or a maxDistance that is not above 0, hits nothing.
@@ -45,7 +49,7 @@ class Physics {
   // Every collider any part of which lies within `radius` of `position`, in the order the
   // colliders were made.
   static std::vector<Ref<Collider>> OverlapSphere(Vector3 position, float radius,
-                                                  LayerMask layerMask = DefaultRaycastLayers);
+                                                  LayerMask layerMask = AllLayers);
 
   // Metres per second squared; (0, -9.81, 0) by default. Kept across scene loads.
   static Vector3 gravity();

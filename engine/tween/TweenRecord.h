@@ -88,9 +88,9 @@ struct TweenRecord {
   Vector4 end;         // as given: absolute, or an offset when relative
   Vector4 from, to;    // read and computed on the first frame of play
   int64_t intFrom = 0, intTo = 0;  // Int kind: exact whole numbers beyond float's 2^24
-  // Rotation kinds: the slerp's angle between from and to, and 1 / sin of it (0: lerp instead),
-  // worked out once so a frame costs two sines rather than an acos and three sines.
-  float slerpAngle = 0.0f, slerpInvSin = 0.0f;
+  // Rotation kinds: the slerp's angle between from and to, its cosine, and 1 / sin of it (0: lerp
+  // instead), worked out once so a frame costs one short sine and cosine (TweenMath.h).
+  float slerpAngle = 0.0f, slerpCos = 1.0f, slerpInvSin = 0.0f;
   bool slerpFlip = false;
   ShapeState shape;
 

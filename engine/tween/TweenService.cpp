@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenMath.h"
 #include "engine/tween/TweenRecord.h"
 
 namespace engine {
@@ -18,7 +19,9 @@ using tween_detail::AsColor;
 using tween_detail::AsQuaternion;
 using tween_detail::AsVector2;
 using tween_detail::AsVector3;
+using tween_detail::EulerRotation;
 using tween_detail::Pack;
+using tween_detail::SinCos;
 using tween_detail::TextAccess;
 using tween_detail::TweenExtras;
 using tween_detail::TweenKind;
@@ -55,6 +58,7 @@ void PrepareSlerp(TweenRecord& r) {
   float d = r.from.x * b.x + r.from.y * b.y + r.from.z * b.z + r.from.w * b.w;
   r.slerpFlip = d < 0.0f;
   d = std::fabs(d);
+  r.slerpCos = d;
   if (d > 0.9995f) {
     r.slerpAngle = 0.0f;  // nearly equal: a normalised lerp is as good and safe
     r.slerpInvSin = 0.0f;
@@ -64,6 +68,9 @@ void PrepareSlerp(TweenRecord& r) {
   r.slerpInvSin = 1.0f / std::sin(r.slerpAngle);
 }
 
+// The weights of a slerp are sin((1 - e)a) / sin a and sin(ea) / sin a; the first is
+// cos(ea) - cos a * (the second), so one sine and cosine of ea (at most a quarter turn while e
+// stays in 0..1) serve both.
 Quaternion SlerpQ(const TweenRecord& r, float e) {
   const Vector4& a = r.from;
   const Vector4& b = r.to;
@@ -71,11 +78,13 @@ Quaternion SlerpQ(const TweenRecord& r, float e) {
   if (e == 0.0f) return AsQuaternion(a);
   float wa = 1.0f - e, wb = e;
   if (r.slerpInvSin != 0.0f) {
-    wa = std::sin(wa * r.slerpAngle) * r.slerpInvSin;
-    wb = std::sin(wb * r.slerpAngle) * r.slerpInvSin;
+    float s, c;
+    SinCos(e * r.slerpAngle, s, c);
+    wb = s * r.slerpInvSin;
+    wa = c - r.slerpCos * wb;
   }
   if (r.slerpFlip) wb = -wb;
-  // The transform normalises what it is given.
+  // Unit to rounding for a slerp; a normalised lerp's is renormalised by the transform.
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 Vector4 Add(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
@@ -126,8 +135,11 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
     if (axis.sqrMagnitude() < 1e-8f) axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
     axis = axis.normalized();
   }
+  // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
   float angle = Random::Range(-randomness, randomness);
-  Vector3 turned = Vector3::Scale(Quaternion::AngleAxis(angle, axis) * back, mask);
+  float s, c;
+  SinCos(angle * Mathf::Deg2Rad, s, c);
+  Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
   return turned.sqrMagnitude() > 1e-8f ? turned.normalized() : back;
 }
 
@@ -148,7 +160,7 @@ void StartShake(TweenRecord& r) {
   r.shape.to = DrawShakeOffset(r, 1);
 }
 
-void NextShakeLeg(TweenRecord& r) {
+__attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
   auto& s = r.shape;
   s.leg += 1;
   s.from = s.to;
@@ -157,12 +169,13 @@ void NextShakeLeg(TweenRecord& r) {
 }
 
 // Offset at play fraction u. Legs are only ever walked forwards: an ease that runs time back
-// holds the shake at its current leg's start.
-Vector3 ShakeOffset(TweenRecord& r, float u) {
+// holds the shake at its current leg's start. Inlined into the frame's walk (a new leg is not).
+inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
   if (u >= 1.0f) return Vector3::zero();
   int legs = static_cast<int>(r.shape.cycles) + 1;
   float f = std::max(0.0f, u) * static_cast<float>(legs);
-  int leg = std::min(legs - 1, static_cast<int>(std::floor(f)));
+  // f is not negative, so truncation is its floor (and needs no library call).
+  int leg = std::min(legs - 1, static_cast<int>(f));
   while (r.shape.leg < leg) NextShakeLeg(r);
   float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
   return Vector3::LerpUnclamped(r.shape.from, r.shape.to, local);
@@ -257,10 +270,32 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     case TweenKind::Position: t->SetPosition(LerpV3(r.from, r.to, e)); break;
     case TweenKind::LocalPosition: t->SetLocalPosition(LerpV3(r.from, r.to, e)); break;
-    case TweenKind::Rotation: t->SetRotation(SlerpQ(r, e)); break;
-    case TweenKind::LocalRotation: t->SetLocalRotation(SlerpQ(r, e)); break;
-    case TweenKind::EulerRotation: t->SetRotation(Quaternion::Euler(LerpV3(r.from, r.to, e))); break;
-    case TweenKind::LocalEulerRotation: t->SetLocalRotation(Quaternion::Euler(LerpV3(r.from, r.to, e))); break;
+    // In between, rotations made of unit ones are unit to rounding and a Newton step renormalises
+    // them; the ends are set as given, so a tween lands exactly where the transform would put it.
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      const bool local = r.kind == TweenKind::LocalRotation;
+      const Quaternion q = SlerpQ(r, e);
+      if (e == 0.0f || e == 1.0f) {
+        local ? t->SetLocalRotation(q) : t->SetRotation(q);
+      } else {
+        local ? t->SetLocalRotationNearUnit(q) : t->SetRotationNearUnit(q);
+      }
+      break;
+    }
+    case TweenKind::EulerRotation:
+    case TweenKind::LocalEulerRotation: {
+      const bool local = r.kind == TweenKind::LocalEulerRotation;
+      const Vector3 angles = LerpV3(r.from, r.to, e);
+      if (e == 0.0f || e == 1.0f) {
+        const Quaternion q = Quaternion::Euler(angles);
+        local ? t->SetLocalRotation(q) : t->SetRotation(q);
+      } else {
+        const Quaternion q = EulerRotation(angles);
+        local ? t->SetLocalRotationNearUnit(q) : t->SetRotationNearUnit(q);
+      }
+      break;
+    }
     case TweenKind::Scale: t->SetLocalScale(LerpV3(r.from, r.to, e)); break;
     case TweenKind::PunchPosition: {
       Vector3 p = AsVector3(r.from) + r.shape.strength * PunchWave(e, r.shape.cycles, r.shape.elasticity);
@@ -276,7 +311,7 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     }
     case TweenKind::ShakeRotation:
-      t->SetLocalRotation(AsQuaternion(r.from) * Quaternion::Euler(ShakeOffset(r, e)));
+      t->SetLocalRotationNearUnit(AsQuaternion(r.from) * EulerRotation(ShakeOffset(r, e)));
       break;
     case TweenKind::Float:
       std::get<Access<float>>(x.access).set(LerpF(r.from.x, r.to.x, e));

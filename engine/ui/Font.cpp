@@ -18,7 +18,7 @@ std::vector<int> CoveredCodepoints() {
   for (int c = 32; c < 127; ++c) cps.push_back(c);
   for (int c = 160; c < 256; ++c) cps.push_back(c);
   for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-                0x2193, 0x2605, 0x2713})
+                0x2193, 0x2212, 0x2605, 0x2713})
     cps.push_back(c);
   return cps;
 }

@@ -45,8 +45,13 @@ MonoDI* MonoDI::Instance() {
   if (!engine::SceneManager::HasActiveScene()) return nullptr;
   MonoDI* found = engine::SceneManager::GetActiveScene().FindObjectOfType<MonoDI>(false);
   _instance.Reset(found);
-  if (found && !found->_initialised) found->Init();
-  return found;
+  if (!found || found->_initialised) return found;
+  engine::Ref<MonoDI> container(found);
+  found->Init();
+  // Components woken by a service's OnInit waited for the full candidate list; they are started
+  // before this first request returns, whoever made it, so none waits for a later wake.
+  if (container && !found->_isInjecting) found->RunQueue(nullptr);
+  return container.get();
 }
 
 void MonoDI::Init() {
@@ -93,6 +98,10 @@ void MonoDI::FixDependencies(InjectedMono* comp) {
     _waitForInject.emplace_back(comp);
     return;
   }
+  RunQueue(comp);
+}
+
+void MonoDI::RunQueue(InjectedMono* comp) {
   engine::Ref<MonoDI> self(this);
   engine::Ref<InjectedMono> next(comp);
   while (true) {

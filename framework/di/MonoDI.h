@@ -24,8 +24,10 @@
 //
 // One component is injected and started at a time: a component that wakes meanwhile (made in
 // another's hook) waits in `_waitForInject` and follows, in order of arrival, before the
-// outermost wake step returns. A failing hook is logged with its stack trace; that component's
-// remaining hooks are skipped and the next component goes on.
+// outermost wake step returns. Components woken by a service's OnInit wait for the complete
+// candidate list and are started before the first Instance() request returns, ahead of the
+// component whose wake made that request. A failing hook is logged with its stack trace; that
+// component's remaining hooks are skipped and the next component goes on.
 
 #include <deque>
 #include <vector>
@@ -65,6 +67,8 @@ class MonoDI : public engine::Behaviour {
 
  private:
   void Init();
+  // Starts `comp` (if any), then every queued component in order of arrival.
+  void RunQueue(InjectedMono* comp);
   void InjectAndStart(InjectedMono& comp);
 
   static engine::Ref<MonoDI> _instance;

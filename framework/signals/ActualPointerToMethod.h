@@ -16,7 +16,8 @@ class ActualPointerToMethod {
   ActualPointerToMethod(engine::Object* obj, HandlerInfo info);
 
   // Calls the handler on the subscriber with the payload, unless either is empty or the subscriber
-  // has been destroyed. A failing handler is logged with its stack trace; CallAll returns normally.
+  // has been destroyed. (The bus's dispatch takes the same steps inline, over its own compact
+  // copy of what they read.) A failing handler is logged with its stack trace; CallAll returns normally.
   // `data` must be of the handler's payload type. The entry itself may be moved by the handler
   // (a subscription that grows the list): CallAll touches nothing of it after the call begins.
   void CallAll(const void* data) const;
@@ -30,6 +31,8 @@ class ActualPointerToMethod {
 
   // The subscriber if it is alive, else null.
   engine::Object* subscriber() const { return _life ? _life->object : nullptr; }
+  // The subscriber's life block; null for an entry without one.
+  const std::shared_ptr<engine::LifeBlock>& life() const { return _life; }
   const HandlerInfo& info() const { return _info; }
 
  private:

@@ -6,12 +6,17 @@
 //                                         is equal, so UnSub finds what Sub stored
 //   HandlerInfo::FromCallable<T>(fn)      a callable; its identity is this info and its copies
 //
-// Calling through an info costs one indirect call; nothing is allocated per call.
+// Calling through an info costs one indirect call; nothing is allocated per call. A bus calls a
+// run of consecutive entries of one method handler through one call of its `DispatchRun`, in
+// which the method itself is called directly (and inlined where the compiler can).
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "framework/signals/ISignal.h"
@@ -47,6 +52,23 @@ inline constexpr char kHandlerKey = 0;
 
 }  // namespace detail
 
+// What a bus's dispatch reads of one subscription.
+struct DispatchEntry;
+// Calls the entries of `list` from `i` on while they belong to the handler of entry `i` (the
+// same `key`), up to `end`, skipping those removed before Fire number `fire` and those whose
+// subscriber is gone; returns the first entry it did not handle. If a handler throws, `failed`
+// is set to that entry's index and the exception goes on. The list may grow during a call: it
+// is indexed afresh every time.
+using DispatchRun = size_t (*)(const std::vector<DispatchEntry>& list, size_t i, size_t end, uint64_t fire,
+                               const void* payload, size_t& failed);
+
+struct DispatchEntry {
+  engine::LifeBlock* life;  // the subscriber's; never null (an entry that is never called has a dead one)
+  DispatchRun run;
+  const void* key;  // the handler's identity; for a callable, also the callable itself
+  uint64_t removed;  // the Fire number at which it was unsubscribed, or the largest number
+};
+
 class HandlerInfo {
  public:
   // state: the callable of the callable form (null for methods); subscriber: the live object.
@@ -71,11 +93,20 @@ class HandlerInfo {
   void Call(engine::Object& subscriber, const void* payload) const { _invoke(_state.get(), subscriber, payload); }
   Invoke invoker() const { return _invoke; }
   const void* state() const { return _state.get(); }
+  // For a bus's dispatch: the runner of this handler's entries (one that calls nothing for an
+  // empty info) and the identity it compares.
+  DispatchRun runner() const { return _run; }
+  const void* key() const { return _key; }
 
   friend bool operator==(const HandlerInfo& a, const HandlerInfo& b) { return a._key == b._key; }
 
  private:
+  static size_t RunNothing(const std::vector<DispatchEntry>&, size_t i, size_t, uint64_t, const void*, size_t&) {
+    return i + 1;
+  }
+
   Invoke _invoke = nullptr;
+  DispatchRun _run = &RunNothing;
   bool (*_accepts)(const engine::Object*) = nullptr;
   const void* _key = nullptr;
   std::shared_ptr<const void> _state;
@@ -109,6 +140,24 @@ HandlerInfo HandlerInfo::Of() {
   h._invoke = [](const void*, engine::Object& obj, const void* payload) {
     (static_cast<C&>(obj).*Method)(*static_cast<const P*>(payload));
   };
+  h._run = [](const std::vector<DispatchEntry>& list, size_t i, size_t end, uint64_t fire, const void* payload,
+               size_t& failed) {
+    const void* key = &detail::kHandlerKey<Method>;
+    const P& p = *static_cast<const P*>(payload);
+    try {
+      // Entry i is this handler's: the key is looked at from the next one on.
+      do {
+        const DispatchEntry& e = list[i];
+        if (e.removed >= fire) {
+          if (engine::Object* obj = e.life->object) (static_cast<C&>(*obj).*Method)(p);
+        }
+      } while (++i < end && list[i].key == key);
+    } catch (...) {
+      failed = i;
+      throw;
+    }
+    return i;
+  };
   h._accepts = [](const engine::Object* obj) { return dynamic_cast<const C*>(obj) != nullptr; };
   h._key = &detail::kHandlerKey<Method>;
   h._payload = SignalType::Of<P>();
@@ -123,6 +172,14 @@ HandlerInfo HandlerInfo::FromCallable(std::function<void(T)> fn) {
   auto state = std::make_shared<const std::function<void(T)>>(std::move(fn));
   h._invoke = [](const void* s, engine::Object&, const void* payload) {
     (*static_cast<const std::function<void(T)>*>(s))(*static_cast<const T*>(payload));
+  };
+  h._run = [](const std::vector<DispatchEntry>& list, size_t i, size_t, uint64_t fire, const void* payload,
+               size_t& failed) {
+    const DispatchEntry& e = list[i];
+    failed = i;
+    const auto& fn = *static_cast<const std::function<void(T)>*>(e.key);
+    if (e.removed >= fire && e.life->object) fn(*static_cast<const T*>(payload));
+    return i + 1;
   };
   h._key = state.get();
   h._state = std::move(state);

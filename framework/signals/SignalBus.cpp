@@ -1,15 +1,27 @@
 #include "framework/signals/SignalBus.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <string>
 
+#include "engine/core/Component.h"
 #include "engine/platform/Log.h"
 
 namespace Template {
+namespace {
+
+// The life block of entries that are kept but never called (no owner, or no handler): it never
+// holds an object, so the dispatch loop needs no test of its own for them.
+engine::LifeBlock g_neverCalled;
+
+}  // namespace
 
 SignalBus::List& SignalBus::ListFor(SignalType type) {
   size_t i = type.index();
   if (i >= _dictionary.size()) _dictionary.resize(i + 1);
-  return _dictionary[i];
+  if (!_dictionary[i]) _dictionary[i] = std::make_unique<List>();
+  return *_dictionary[i];
 }
 
 SignalBus& SignalBus::Sub(SignalType type, engine::Object* obj, HandlerInfo info) {
@@ -31,7 +43,11 @@ SignalBus& SignalBus::Sub(SignalType type, engine::Object* obj, HandlerInfo info
     engine::Log::Warning("SignalBus.Sub: a handler of " + type.Name() +
                          " was subscribed without an owner object; it will never be called");
   }
-  ListFor(type).slots.push_back(Slot{ActualPointerToMethod(obj, std::move(info)), _fires});
+  List& list = ListFor(type);
+  ActualPointerToMethod& entry = list.entries.emplace_back(obj, std::move(info));
+  const std::shared_ptr<engine::LifeBlock>& life = entry.life();
+  const bool callable = life && entry.info();
+  list.hot.push_back(Hot{callable ? life.get() : &g_neverCalled, entry.info().runner(), entry.info().key(), kNever});
   return *this;
 }
 
@@ -40,57 +56,93 @@ SignalBus& SignalBus::UnSub(SignalType type, const engine::Object* obj, const Ha
   List& list = ListFor(type);
   if (list.firing > 0) {
     // The Fires under way still call it; the list is compacted when they are over.
-    for (Slot& s : list.slots) {
-      if (s.removed == kNever && s.entry.IsSame(obj, info)) {
-        s.removed = _fires;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      Hot& h = list.hot[i];
+      if (h.removed == kNever && list.entries[i].IsSame(obj, info)) {
+        h.removed = _fires;
         list.marked = true;
       }
     }
-  } else {
-    std::erase_if(list.slots, [&](const Slot& s) { return s.entry.IsSame(obj, info); });
+    return *this;
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    if (list.entries[i].IsSame(obj, info)) continue;
+    if (kept != i) {
+      list.entries[kept] = std::move(list.entries[i]);
+      list.hot[kept] = list.hot[i];
+    }
+    ++kept;
+  }
+  list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(kept), list.entries.end());
+  list.hot.resize(kept);
   return *this;
 }
 
 void SignalBus::FireErased(SignalType type, const void* data) {
-  size_t index = type.index();
-  ListFor(type);
-  uint64_t fire = ++_fires;
-  // Entries appended from here on are past `count`; a handler may also grow the dictionary, so
-  // the list and its slots are looked up again after every call.
-  size_t count = _dictionary[index].slots.size();
-  ++_dictionary[index].firing;
-  for (size_t i = 0; i < count; ++i) {
-    const Slot& s = _dictionary[index].slots[i];
-    if (s.added >= fire || s.removed < fire) continue;
-    s.entry.CallAll(data);
+  List& list = ListFor(type);
+  const uint64_t fire = ++_fires;
+  // Entries appended from here on are past `count`. A handler may grow `hot`, so the runners index
+  // it afresh for every entry; the list itself never moves.
+  const size_t count = list.hot.size();
+  ++list.firing;
+  size_t i = 0, failed = 0;
+  while (i < count) {
+    // Outside the loop: the loop stays a plain walk, and a failure resumes at the next entry.
+    try {
+      while (i < count) i = list.hot[i].run(list.hot, i, count, fire, data, failed);
+    } catch (...) {
+      LogFailure(list, failed);
+      i = failed + 1;
+    }
   }
-  List& list = _dictionary[index];
   if (--list.firing == 0 && list.marked) Compact(list);
 }
 
+void SignalBus::LogFailure(const List& list, size_t i) {
+  // Entries are only marked during a Fire, never erased, so the failing one is still there; its
+  // subscriber may have died in its own handler.
+  const ActualPointerToMethod& entry = list.entries[i];
+  std::string where = "a handler of " + entry.info().payload().Name();
+  if (auto* c = dynamic_cast<engine::Component*>(entry.subscriber())) where += " on '" + c->name() + "'";
+  engine::Log::Exception(std::current_exception(), where + " failed");
+}
+
 void SignalBus::Compact(List& list) {
-  std::erase_if(list.slots, [](const Slot& s) { return s.removed != kNever; });
+  size_t kept = 0;
+  for (size_t i = 0; i < list.hot.size(); ++i) {
+    if (list.hot[i].removed != kNever) continue;
+    if (kept != i) {
+      list.entries[kept] = std::move(list.entries[i]);
+      list.hot[kept] = list.hot[i];
+    }
+    ++kept;
+  }
+  list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(kept), list.entries.end());
+  list.hot.resize(kept);
   list.marked = false;
 }
 
 void SignalBus::Clear() {
-  for (List& list : _dictionary) {
+  for (const auto& owned : _dictionary) {
+    if (!owned) continue;
+    List& list = *owned;
     if (list.firing > 0) {
-      for (Slot& s : list.slots)
-        if (s.removed == kNever) s.removed = _fires;
+      for (Hot& h : list.hot)
+        if (h.removed == kNever) h.removed = _fires;
       list.marked = true;
     } else {
-      list.slots.clear();
+      list.hot.clear();
+      list.entries.clear();
     }
   }
 }
 
 size_t SignalBus::Count(SignalType type) const {
   size_t i = type.index();
-  if (i >= _dictionary.size()) return 0;
-  const auto& slots = _dictionary[i].slots;
-  return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed == kNever; }));
+  if (i >= _dictionary.size() || !_dictionary[i]) return 0;
+  const auto& hot = _dictionary[i]->hot;
+  return static_cast<size_t>(std::count_if(hot.begin(), hot.end(), [](const Hot& h) { return h.removed == kNever; }));
 }
 
 }  // namespace Template

@@ -31,7 +31,7 @@ using engine::DataReader;
 using engine::Vector3;
 
 void BoardFeature::RegisterContent() const {
-  GameSounds::Register("merge");
+  for (const char* clip : {"merge", "pick", "drop", "pop"}) GameSounds::Register(clip);
   GameSounds::Register("whoosh");  // the throw
 }
 
@@ -110,10 +110,16 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
 
   engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
-  auto* merge = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("merge"); });
+  auto sound = [board](const char* clip) {
+    return board->AddComponentWith<engine::AudioSource>([clip](engine::AudioSource& s) { s.SetClip(clip); });
+  };
+  engine::AudioSource* merge = sound("merge");
+  engine::AudioSource* pick = sound("pick");
+  engine::AudioSource* drop = sound("drop");
+  engine::AudioSource* pop = sound("pop");
   // The thrower's rays see the cells and the defenders' bodies: not the items nor the ragdolls'
   // parts (layer 2, "Ignore Raycast").
-  auto* whoosh = board->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("whoosh"); });
+  engine::AudioSource* whoosh = sound("whoosh");
   board->AddComponentWith<ItemThrower>([&](ItemThrower& t) {
     t._layerMask = {Table::kDefaultMask.value & ~(1u << 2)};
     t.source.Reset(whoosh);
@@ -126,6 +132,9 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
     t.spacing = def.spacing;
     t.cellPrefab = BoardTemplates::Cell();
     t.source.Reset(merge);
+    t.pickSource.Reset(pick);
+    t.dropSource.Reset(drop);
+    t.popSource.Reset(pop);
   });
 }
 

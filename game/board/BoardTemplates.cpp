@@ -38,23 +38,30 @@ engine::ObjectTemplate BoardTemplates::Cell() {
   return t;
 }
 
-engine::ObjectTemplate BoardTemplates::Piece(const PieceDef& piece, const ItemCatalog& catalog) {
+engine::ObjectTemplate BoardTemplates::Piece(const PieceDef& piece, const ItemCatalog& catalog, float cell) {
   std::vector<ItemDef> levels;
   for (const std::string& name : piece.levels)
     if (const ItemDef* def = catalog.Find(name)) levels.push_back(*def);
   engine::ObjectTemplate t;
   t.name = "Piece " + piece.name;
-  t.build = [levels, name = piece.name](engine::Scene& scene, engine::Transform* parent) {
+  t.build = [levels, cell, name = piece.name](engine::Scene& scene, engine::Transform* parent) {
     engine::GameObject* root = scene.CreateGameObject("Piece " + name, parent);
     engine::GameObject* sparkle = scene.CreateGameObject("Sparkle", root->transform());
     sparkle->transform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
     engine::ParticleSystem* ps = ItemTemplates::AddSparks(sparkle, {1.0f, 0.85f, 0.3f, 1.0f}, 28, 2.2f, 0.09f);
     std::vector<engine::Ref<Item>> items;
     std::vector<engine::Ref<engine::GameObject>> ghosts;
+    std::vector<engine::Ref<engine::GameObject>> badges;
     for (const ItemDef& def : levels) {
-      engine::GameObject* item = ItemTemplates::BuildItem(def, root->transform());
+      engine::GameObject* badge = ItemModels::BuildBadge(static_cast<int>(badges.size()), cell, root->transform());
+      badge->SetActive(false);
+      badge->SetLayerRecursively(ItemTemplates::kItemLayer);
+      badges.emplace_back(badge);
+      // Gear fills its share of the cell; a gun keeps its length in the hand.
+      const float width = def.IsWeapon() ? 0.0f : ItemModels::kGearOnCell * cell;
+      engine::GameObject* item = ItemTemplates::BuildItem(def, root->transform(), width);
       items.emplace_back(item->GetComponent<Item>());
-      engine::GameObject* ghost = ItemModels::Build(def.model, def.tier, root->transform(), true);
+      engine::GameObject* ghost = ItemModels::Build(def.model, def.tier, root->transform(), true, width);
       ghost->SetActive(false);
       ghosts.emplace_back(ghost);
     }
@@ -62,6 +69,7 @@ engine::ObjectTemplate BoardTemplates::Piece(const PieceDef& piece, const ItemCa
       m.system.Reset(ps);
       m.throwables = items;
       m.ghost = ghosts;
+      m.badges = badges;
     });
     return root;
   };

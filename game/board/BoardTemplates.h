@@ -13,7 +13,8 @@ class BoardTemplates {
   static engine::ObjectTemplate Cell();
   // Every item the piece names is in `items` (the data check makes sure of it); one that is not
   // leaves its merge level out.
-  static engine::ObjectTemplate Piece(const PieceDef& piece, const ItemCatalog& items);
+  // `cell`: the width of the board's cells, which the merge level's badge fills.
+  static engine::ObjectTemplate Piece(const PieceDef& piece, const ItemCatalog& items, float cell = 0.6f);
 };
 
 }  // namespace game

@@ -23,6 +23,12 @@ engine::GameObject* MovingObject::Ghost() const {
 
 void MovingObject::OnSyncStart() {
   if (Item* item = Throwable()) item->gameObject()->SetActive(true);
+  ShowBadge();
+}
+
+void MovingObject::ShowBadge() {
+  for (size_t i = 0; i < badges.size(); ++i)
+    if (engine::GameObject* b = badges[i].get()) b->SetActive(static_cast<int>(i) == _data.value);
 }
 
 void MovingObject::UpdateCell(Cell* cell) {
@@ -63,6 +69,7 @@ void MovingObject::UpgradeData(CardData) {
   if (Item* item = Throwable()) item->gameObject()->SetActive(false);
   ++_data.value;
   if (Item* item = Throwable()) item->gameObject()->SetActive(true);
+  ShowBadge();
 }
 
 void MovingObject::DestroyMe() { engine::Destroy(gameObject()); }

@@ -31,6 +31,9 @@ class MovingObject : public Template::Injected<MovingObject> {
   // Template data: one ghost and one item per merge level; index = merge level.
   std::vector<engine::Ref<engine::GameObject>> ghost;
   std::vector<engine::Ref<Item>> throwables;
+  // Template data: the badge of each merge level (index = merge level); only the current one
+  // shows. It stays with the piece when the item is thrown.
+  std::vector<engine::Ref<engine::GameObject>> badges;
 
   CardData Data() const { return _data; }
   void SetData(CardData data) { _data = data; }  // template data
@@ -55,6 +58,8 @@ class MovingObject : public Template::Injected<MovingObject> {
   void Update() override;
 
  private:
+  void ShowBadge();
+
   CardData _data;
   engine::Ref<Cell> _lastCell;
 };

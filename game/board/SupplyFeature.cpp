@@ -6,12 +6,15 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UIFactory.h"
+#include "framework/monetization/GameCurrnecy.h"
 #include "game/board/BoardDef.h"
+#include "game/board/BoardNotice.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/ItemSpawner.h"
 #include "game/board/SpawnButton.h"
@@ -21,6 +24,7 @@
 #include "game/items/ItemDef.h"
 #include "game/ui/GameIcons.h"
 #include "game/ui/GameSounds.h"
+#include "game/ui/MoneyFeedback.h"
 
 namespace game {
 namespace {
@@ -32,7 +36,35 @@ namespace ui = engine::ui;
 constexpr Color kButtonColours[] = {
     {0.85f, 0.42f, 0.2f, 1}, {0.25f, 0.5f, 0.8f, 1}, {0.45f, 0.65f, 0.3f, 1}, {0.6f, 0.4f, 0.7f, 1}};
 
-void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
+engine::AudioSource* AddSound(engine::GameObject* go, const char* clip) {
+  return go->AddComponentWith<engine::AudioSource>([clip](engine::AudioSource& s) { s.SetClip(clip); });
+}
+
+// "Board full" and the like, over the board, above the pieces and under the buttons.
+BoardNotice* BuildNotice(ui::RectTransform* screen, Table* table) {
+  // Under a plain element: the game screen's own elements (those with a graphic of their own)
+  // slide in and out with it, and the notice shows only when it has something to say.
+  ui::RectTransform* holder = ui::UIFactory::CreateElement("Board Notice", screen, {}, {460, 120});
+  ui::Image* panel = ui::UIFactory::CreateImage("Panel", holder, {}, {460, 120}, {0.1f, 0.1f, 0.14f, 0.85f},
+                                                ui::Sprites::Get(ui::Sprites::kRounded));
+  panel->SetType(ui::Image::Type::Sliced);
+  panel->SetRaycastTarget(false);
+  ui::RichTextLabel* label = ui::UIFactory::CreateLabel("Text", panel->transform(), {}, {440, 110}, {}, 62.0f);
+  label->SetRaycastTarget(false);
+  label->SetFontStyle(ui::FontStyle::Bold);
+  label->SetColor({1.0f, 0.86f, 0.4f, 1.0f});
+  auto* group = panel->gameObject()->AddComponentWith<ui::CanvasGroup>([](ui::CanvasGroup& g) {
+    g.SetBlocksRaycasts(false);
+    g.SetInteractable(false);
+  });
+  return panel->gameObject()->AddComponentWith<BoardNotice>([&](BoardNotice& n) {
+    n.label.Reset(label);
+    n.group.Reset(group);
+    n.table.Reset(table);
+  });
+}
+
+void BuildButtons(ui::RectTransform* screen, const SupplyDef& def, BoardNotice* notice) {
   const int n = static_cast<int>(def.buttons.size());
   const float width = 300.0f;
   const float gap = 36.0f;
@@ -51,7 +83,8 @@ void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
     name->SetRaycastTarget(false);
     ui::RichTextLabel* price = ui::UIFactory::CreateLabel("Price", button->transform(), {0, -40}, {280, 90}, {}, 56.0f);
     price->SetRaycastTarget(false);
-    auto* click = button->gameObject()->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("coin"); });
+    engine::AudioSource* click = AddSound(button->gameObject(), "coin");
+    engine::AudioSource* refuse = AddSound(button->gameObject(), "refuse");
     button->gameObject()->AddComponentWith<SpawnButton>([&](SpawnButton& sb) {
       sb.spawn.Reset(button);
       sb.textMesh.Reset(price);
@@ -59,6 +92,8 @@ void BuildButtons(ui::RectTransform* screen, const SupplyDef& def) {
       sb.index = b.index;
       sb.alternatives = b.alternatives;
       sb._source.Reset(click);
+      sb.refuseSource.Reset(refuse);
+      sb.notice.Reset(notice);
     });
   }
 }
@@ -76,12 +111,28 @@ void BuildSellArea(ui::RectTransform* screen) {
   ui::RichTextLabel* refund = ui::UIFactory::CreateLabel("Refund", bin->transform(), {0, -75}, {220, 60},
                                                          "+" + std::to_string(TrashSell::kRefund) + " " + GameIcons::CoinTag(), 40.0f);
   refund->SetRaycastTarget(false);
-  bin->gameObject()->AddComponent<TrashSell>();
+  engine::AudioSource* till = AddSound(bin->gameObject(), "sell");
+  bin->gameObject()->AddComponentWith<TrashSell>([&](TrashSell& t) {
+    t.background.Reset(bin);
+    t.sellSource.Reset(till);
+  });
+}
+
+// The counter (built by the stage) punches and floats every change of money.
+void AddMoneyFeedback(engine::Scene& scene) {
+  Template::GameCurrnecy* counter = scene.FindObjectOfType<Template::GameCurrnecy>();
+  if (!counter) return;
+  engine::Transform* panel = counter->transform()->parent();
+  counter->gameObject()->AddComponentWith<MoneyFeedback>([&](MoneyFeedback& f) {
+    f.punchTarget.Reset(panel ? panel : counter->transform());
+  });
 }
 
 }  // namespace
 
-void SupplyFeature::RegisterContent() const { GameSounds::Register("coin"); }
+void SupplyFeature::RegisterContent() const {
+  for (const char* clip : {"coin", "refuse", "sell"}) GameSounds::Register(clip);
+}
 
 void SupplyFeature::ReadData(const DataReader& file, LevelDef& level, const GameData& data) const {
   SupplyDef& l = level.parts.Add<SupplyDef>();
@@ -143,14 +194,17 @@ void SupplyFeature::Build(LevelBuild& build, const LevelDef& level) const {
   // A purchase left waiting by an earlier scene belongs to no board of this one.
   SpawnButton::ResetPurchase();
   // The spawner sits on the board's object, where the table finds it.
-  if (Table* table = build.scene.FindObjectOfType<Table>()) {
+  Table* table = build.scene.FindObjectOfType<Table>();
+  if (table) {
     const PieceCatalog& catalog = build.data.parts.Get<PieceCatalog>();
     const ItemCatalog& items = build.data.parts.Get<ItemCatalog>();
+    const BoardDef& board = level.parts.Get<BoardDef>();
+    const float cell = Table::CellStep(board.size, board.cellsCountX, board.cellsCountY) - board.spacing;
     table->gameObject()->AddComponentWith<ItemSpawner>([&](ItemSpawner& s) {
       // The data check names only known pieces; an unknown one still keeps its index.
       for (const std::string& name : def.pieces) {
         const PieceDef* piece = catalog.Find(name);
-        s._movingObjectPrefab.push_back(piece ? BoardTemplates::Piece(*piece, items) : engine::ObjectTemplate{});
+        s._movingObjectPrefab.push_back(piece ? BoardTemplates::Piece(*piece, items, cell) : engine::ObjectTemplate{});
       }
       s.randomPercent = def.weights;
     });
@@ -158,11 +212,16 @@ void SupplyFeature::Build(LevelBuild& build, const LevelDef& level) const {
     engine::Log::Error("SupplyFeature: the level has no board; bought pieces have nowhere to go");
   }
   if (ui::RectTransform* screen = build.gameScreen) {
-    BuildButtons(screen, def);
+    BoardNotice* notice = BuildNotice(screen, table);
+    BuildButtons(screen, def, notice);
     BuildSellArea(screen);
   }
+  AddMoneyFeedback(build.scene);
 }
 
-void SupplyFeature::ResetProcessState() const { SpawnButton::ResetProcessState(); }
+void SupplyFeature::ResetProcessState() const {
+  SpawnButton::ResetProcessState();
+  MoneyFeedback::ResetProcessState();
+}
 
 }  // namespace game

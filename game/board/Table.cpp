@@ -48,6 +48,21 @@ Cell* Table::CellAt(int i, int j) const {
   return _cells[static_cast<size_t>(i * _gridY + j)].get();
 }
 
+bool Table::IsFull() const {
+  if (_cells.empty()) return false;
+  for (const engine::Ref<Cell>& c : _cells) {
+    const Cell* cell = c.get();
+    if (cell && !cell->MovingObject()) return false;
+  }
+  return true;
+}
+
+namespace {
+void PlayIfSound(const engine::Ref<engine::AudioSource>& source) {
+  if (engine::AudioSource* s = source.get(); s && SoundManager::IsSound()) s->Play();
+}
+}  // namespace
+
 void Table::OnSyncStart() {
   BuildGrid();
   if (ItemThrower* thrower = _thrower.get()) {
@@ -137,6 +152,7 @@ void Table::Update() {
       Cell* cell = hit ? hit->gameObject()->GetComponent<Cell>() : nullptr;
       currentCell.Reset(cell);
       currentmMovingObject.Reset(cell ? cell->MovingObject() : nullptr);
+      if (currentmMovingObject) PlayIfSound(pickSource);
     }
     // A press that hits nothing keeps the selection.
   }
@@ -153,6 +169,7 @@ void Table::Update() {
 void Table::SendBack(MovingObject* piece) {
   if (ItemThrower* thrower = _thrower.get()) thrower->SetItem(piece->Throwable());
   piece->ReturnToCell();
+  PlayIfSound(dropSource);
 }
 
 void Table::HandleRelease() {
@@ -168,6 +185,7 @@ void Table::HandleRelease() {
       } else {
         cell->SetObject(piece);
       }
+      PlayIfSound(dropSource);
     } else {
       MovingObject* upgradable = cell->MovingObject();
       Item* a = upgradable->Throwable();
@@ -252,8 +270,9 @@ void Table::PlacePurchase() {
   ItemSpawner* spawner = _spawner.get();
   MovingObject* piece = spawner ? spawner->CreateObject(_randomCell.get()) : nullptr;
   _randomCell.Reset();
-  if (piece)
-    if (ItemThrower* thrower = _thrower.get()) thrower->SetItem(piece->Throwable());
+  if (!piece) return;
+  if (ItemThrower* thrower = _thrower.get()) thrower->SetItem(piece->Throwable());
+  PlayIfSound(popSource);
 }
 
 engine::Routine Table::SpawnItems(engine::Ref<Table> self) {

@@ -50,6 +50,11 @@ class Table : public Template::Injected<Table, Template::SingleMono> {
   float size = 3.0f;
   engine::LayerMask layerMask = kDefaultMask;
   engine::Ref<engine::AudioSource> source;
+  // The board's other sounds: a piece lifted, a piece set down (moved or sent home), a bought
+  // piece appearing.
+  engine::Ref<engine::AudioSource> pickSource;
+  engine::Ref<engine::AudioSource> dropSource;
+  engine::Ref<engine::AudioSource> popSource;
 
   engine::Ref<Template::WaitSystem> System;
   // The selected piece: the piece in the cell of the last press.
@@ -66,6 +71,8 @@ class Table : public Template::Injected<Table, Template::SingleMono> {
   // cells[i][j], i < cellsCountX, j < cellsCountY.
   Cell* CellAt(int i, int j) const;
   int CellCount() const { return static_cast<int>(_cells.size()); }
+  // Every cell holds a piece: a purchase has nowhere to go.
+  bool IsFull() const;
   // The cell step of the layout: size / (X * Y * 0.5).
   static float CellStep(float size, int countX, int countY);
   // A cell's local position by its running number k (rows from the far side, left to right).

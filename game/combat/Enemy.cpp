@@ -17,6 +17,7 @@
 #include "game/combat/WayPoint.h"
 #include "game/combat/items/Item.h"
 #include "game/models/SoldierAnimations.h"
+#include "game/ui/MoneyFeedback.h"
 #include "game/ui/SoundManager.h"
 
 namespace game {
@@ -170,6 +171,8 @@ void Enemy::Fire() {
 void Enemy::Die() {
   _turn.Kill();
   Soldier::Die();
+  // The bounty floats up from over the fallen enemy, where it was earned.
+  MoneyFeedback::FromWorld(transform()->position() + engine::Vector3::up() * 2.0f);
   Template::MoneySystem::SetPlayerMoney(int64_t{Template::MoneySystem::PlayerMoney()} + currency);
   _isStopped = true;
   StopMovementSound();

@@ -76,10 +76,10 @@ engine::ObjectTemplate ItemTemplates::Sparks(std::string name, engine::Color col
   return t;
 }
 
-engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transform* parent) {
+engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transform* parent, float width) {
   engine::GameObject* go = engine::GameObject::Create(def.name, parent);
   go->SetActive(false);
-  engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform());
+  engine::GameObject* model = ItemModels::Build(def.model, def.tier, go->transform(), false, width);
   if (!def.IsWeapon()) {
     // The item's start turns it to (0, 90, 90) in the world (how gear lies on the board); the
     // model turns back so that it faces the player.
@@ -88,7 +88,10 @@ engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transfo
 
   if (def.IsWeapon()) {
     engine::GameObject* muzzle = engine::GameObject::Create("Muzzle", go->transform());
-    muzzle->transform()->SetLocalPosition({0.26f, 0.19f, 0.0f});
+    // At the front end of the fitted model, at the barrel's height.
+    const float fitted = model->transform()->localScale().x;
+    const engine::Bounds b = ItemModels::LocalBounds(model->transform());
+    muzzle->transform()->SetLocalPosition({b.max().x * fitted, 0.19f * fitted, 0.0f});
     muzzle->transform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     engine::ParticleSystem* flash = AddSparks(muzzle, {1.0f, 0.8f, 0.3f, 1.0f}, 12, 2.0f, 0.06f);
     flash->duration = 0.15f;

@@ -23,8 +23,8 @@ class ItemTemplates {
   static constexpr const char* kItemLayerName = "Items";
   static constexpr engine::LayerMask kItemMask = engine::LayerMask::Of(kItemLayer);
 
-  // One item object, inactive, under `parent`.
-  static engine::GameObject* BuildItem(const ItemDef& def, engine::Transform* parent);
+  // One item object, inactive, under `parent`. `width`: see ItemModels::Build (0: its own size).
+  static engine::GameObject* BuildItem(const ItemDef& def, engine::Transform* parent, float width = 0.0f);
   // A short burst of sparks that plays on waking and destroys itself (putting gear on, healing).
   static engine::ObjectTemplate Sparks(std::string name, engine::Color color, int count, float speed, float size);
   // The same burst as a component of `go`, played on demand (merges, muzzle flashes, explosions).

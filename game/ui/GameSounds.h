@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, synthesised in code: no sound files to ship or load. Each maker is
 // deterministic: its noise comes from a private generator with a fixed seed, never the shared
-// random source, so making a clip does not change a seeded run. All seven together take about
-// 2.5 ms (release build). A feature registers the ones it plays; each is made on first use.
+// random source, so making a clip does not change a seeded run. A feature registers the ones
+// it plays; each is made on first use. Every clip peaks at its own level, well below full
+// scale, so that any three played at once stay below it too.
 
 #include <memory>
 #include <string>
@@ -18,8 +19,12 @@ namespace game::GameSounds {
 inline constexpr int kSampleRate = 44100;
 
 // "click", "coin", "merge", "whoosh", "shot", "rocket", "footsteps" (a seamless loop of two
-// steps). Null for any other name.
+// steps); the board's "refuse" (a refused buy), "sell", "pop" (a bought piece appears), "pick"
+// (a piece lifted), "drop" (a piece set down); for combat and the screens "hit", "death",
+// "explosion", "throw", "catch", "win", "lose", "wave_start". Null for any other name.
 std::shared_ptr<const engine::AudioClip> Make(std::string_view name);
+// The clip's peak as a fraction of full scale (0 for an unknown name).
+float Level(std::string_view name);
 const std::vector<std::string>& Names();
 // Makes the clip known to engine::AudioClips under its name, made when first asked for.
 void Register(std::string_view name);

@@ -24,8 +24,10 @@ bool IsGroundedFrom(const engine::Transform& transform, engine::Vector3 localBot
   float r = transform.TransformVector({radius, 0, 0}).magnitude();
   engine::Vector3 up = transform.up();
 
+  // The default ray layers leave out "Ignore Raycast": a soldier's own ragdoll bones are not ground.
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(bottom + up * kRayLift, -up, hit, kReachInRadii * r)) return false;
+  const engine::LayerMask ground = engine::Physics::DefaultRaycastLayers;
+  if (!engine::Physics::Raycast(bottom + up * kRayLift, -up, hit, kReachInRadii * r, ground)) return false;
 
   // Vector3::Angle gives 0 when either vector is too short to measure.
   float angle = engine::Vector3::Angle(hit.normal, up);

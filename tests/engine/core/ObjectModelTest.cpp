@@ -67,6 +67,42 @@ TEST_F(ObjectModel, ConstructionScopeWakesInHierarchyOrderAfterFieldsAreSet) {
   EXPECT_EQ(calls, expected);
 }
 
+// A component that makes an object while it wakes, as a board makes its cells.
+class Maker : public Behaviour {
+ public:
+  bool viaTemplate = false;
+
+ protected:
+  void Awake() override {
+    Record("maker.Awake");
+    if (viaTemplate) {
+      ObjectTemplate t{"made", [](Scene& scene, Transform* parent) {
+                         GameObject* go = scene.CreateGameObject("made", parent);
+                         AddProbe(go, "made");
+                         return go;
+                       }};
+      Instantiate(t);
+    } else {
+      AddProbe(GameObject::Create("made"), "made");
+    }
+  }
+};
+
+TEST_F(ObjectModel, WhatAWakingStepMakesWakesBeforeTheRestOfTheScene) {
+  for (bool viaTemplate : {false, true}) {
+    SCOPED_TRACE(viaTemplate ? "Instantiate" : "Create and AddComponent");
+    world.engine().LoadEmptyScene("empty");
+    calls.clear();
+    world.engine().LoadSceneNow(SceneEntry{"s", [&](Scene& scene) {
+                                             scene.CreateGameObject("maker")->AddComponentWith<Maker>(
+                                                 [&](Maker& m) { m.viaTemplate = viaTemplate; });
+                                             AddProbe(scene.CreateGameObject("later"), "later");
+                                           }});
+    std::vector<std::string> expected = {"maker.Awake", "made.Awake", "made.OnEnable", "later.Awake", "later.OnEnable"};
+    EXPECT_EQ(calls, expected);
+  }
+}
+
 TEST_F(ObjectModel, StartRunsBeforeFirstUpdateAndUpdatesFollowExecutionOrder) {
   GameObject* go = world.Create("go");
   AddProbe(go, "late", 10);
@@ -208,4 +244,35 @@ TEST_F(ObjectModel, TransformsComposeThroughParents) {
   EXPECT_EQ(world.scene().roots().size(), 2u);
   child->transform()->SetSiblingIndex(0);
   EXPECT_EQ(world.scene().GetRootGameObjects().front(), child);
+}
+
+// The near-unit setters store what SetRotation would to float precision, and fall back to it for
+// anything further from unit length; under a parent the world setter is the ordinary one.
+TEST_F(ObjectModel, NearUnitRotationSettersMatchTheOrdinaryOnes) {
+  Transform* parent = world.Create("parent")->transform();
+  parent->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+  Transform* child = world.Create("child", parent)->transform();
+  Transform* root = world.Create("root")->transform();
+  const Quaternion unit = Quaternion::Euler(33, -71, 5);
+  const Quaternion inputs[] = {unit,
+                               {unit.x * 1.00004f, unit.y * 1.00004f, unit.z * 1.00004f, unit.w * 1.00004f},
+                               {unit.x * 3.0f, unit.y * 3.0f, unit.z * 3.0f, unit.w * 3.0f},
+                               {0, 0, 0, 0}};
+  for (const Quaternion& q : inputs) {
+    SCOPED_TRACE(q.w);
+    root->SetLocalRotation(q);
+    const Quaternion expected = root->localRotation();
+    root->SetLocalRotationNearUnit(q);
+    Quaternion got = root->localRotation();
+    EXPECT_NEAR(got.x, expected.x, 2e-7f);
+    EXPECT_NEAR(got.y, expected.y, 2e-7f);
+    EXPECT_NEAR(got.z, expected.z, 2e-7f);
+    EXPECT_NEAR(got.w, expected.w, 2e-7f);
+    root->SetRotationNearUnit(q);
+    EXPECT_EQ(root->localRotation(), got) << "a root's world rotation is its local one";
+    child->SetRotation(q);
+    const Quaternion viaParent = child->localRotation();
+    child->SetRotationNearUnit(q);
+    EXPECT_EQ(child->localRotation(), viaParent);
+  }
 }

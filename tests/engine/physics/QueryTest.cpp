@@ -56,6 +56,7 @@ TEST_F(PhysicsQuery, RaycastReportsTheNearestHitWithItsPointNormalAndDistance) {
 }
 
 TEST_F(PhysicsQuery, LayerMasksChooseWhatARaySees) {
+  MakeBox(world, {0, 0, 2}, {1, 1, 1}, Physics::IgnoreRaycastLayer, nullptr, "ignored");
   MakeBox(world, {0, 0, 5}, {1, 1, 1}, 8, nullptr, "layer8");
   MakeBox(world, {0, 0, 10}, {1, 1, 1}, 31, nullptr, "layer31");
   MakeBox(world, {0, 0, 15}, {1, 1, 1}, 0, nullptr, "layer0");
@@ -67,8 +68,10 @@ TEST_F(PhysicsQuery, LayerMasksChooseWhatARaySees) {
   };
   LayerMask all = LayerMask::Everything();
   Case cases[] = {
-      {"default sees every layer", Physics::DefaultRaycastLayers, "layer8"},
-      {"every layer but 8", LayerMask{all.value & ~LayerMask::Of(8).value}, "layer31"},
+      {"default sees every layer but Ignore Raycast", Physics::DefaultRaycastLayers, "layer8"},
+      {"every layer", Physics::AllLayers, "ignored"},
+      {"Ignore Raycast by its name", LayerMask::GetMask("Ignore Raycast"), "ignored"},
+      {"every layer but 8", LayerMask{all.value & ~LayerMask::Of(8).value}, "ignored"},
       {"layer 0 only", LayerMask::Of(0), "layer0"},
       {"layers 0 and 31", LayerMask::Of(0) | LayerMask::Of(31), "layer31"},
       {"nothing", LayerMask::Nothing(), ""},
@@ -167,7 +170,8 @@ TEST_F(PhysicsQuery, OverlapSphereFindsEveryColliderWithinTheRadiusInCreationOrd
   GameObject* a = MakeBox(world, {2.4f, 0, 0}, {1, 1, 1}, 0, nullptr, "box face at 1.9");
   GameObject* b = MakeSphere(world, {0, 3.5f, 0}, 1.0f, 8, "sphere surface at 2.5");
   GameObject* c = MakeCapsule(world, {-2.5f, 0, 0}, 0.5f, 4.0f, 1, "capsule side at 2");
-  MakeSphere(world, {0, 0, 3.1f}, 1.0f, 0, "sphere surface at 2.1");
+  // An explosion looks for colliders without a layer filter: the default takes in Ignore Raycast.
+  MakeSphere(world, {0, 0, 3.1f}, 1.0f, Physics::IgnoreRaycastLayer, "sphere surface at 2.1");
   MakeBox(world, {0, 0, -10}, {1, 1, 1}, 0, nullptr, "far box");
 
   auto names = [](const std::vector<Ref<Collider>>& found) {

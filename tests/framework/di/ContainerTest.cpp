@@ -40,12 +40,24 @@ class Creator : public Injected<Creator> {
  public:
   engine::Ref<Created> made;
   bool destroyMadeAtOnce = false;
+  bool viaTemplate = false;
 
  protected:
   void OnSyncStart() override {
     Note("creator.OnSyncStart");
-    engine::GameObject* go = engine::GameObject::Create("made");
-    made = go->AddComponent<Created>();  // wakes now, while this component is being started
+    engine::GameObject* go;
+    if (viaTemplate) {
+      engine::ObjectTemplate t{"made", [](engine::Scene& scene, engine::Transform* parent) {
+                                 engine::GameObject* built = scene.CreateGameObject("made", parent);
+                                 built->AddComponent<Created>();
+                                 return built;
+                               }};
+      go = engine::Instantiate(t);  // wakes as its scope ends, while this component is being started
+    } else {
+      go = engine::GameObject::Create("made");
+      go->AddComponent<Created>();  // wakes now, while this component is being started
+    }
+    made = go->GetComponent<Created>();
     Note("creator made it, bus " + Set(made->injected()));
     if (destroyMadeAtOnce) engine::DestroyImmediate(go);
   }
@@ -62,24 +74,30 @@ class Later : public Injected<Later> {
   void OnSyncStart() override { Note("later.OnSyncStart"); }
 };
 
+// Both ways of making an object start it right after its creator, before the rest of the scene,
+// even while the scene is still waking.
 TEST_F(DiTest, ComponentWokenDuringAnotherStartWaitsThenStartsBeforeTheWakeReturns) {
-  {
-    engine::ConstructionScope building(scene);
-    MakeSystem<>(scene);
-    scene.CreateGameObject("creator")->AddComponent<Creator>();
-    scene.CreateGameObject("later")->AddComponent<Later>();
+  for (bool viaTemplate : {false, true}) {
+    SCOPED_TRACE(viaTemplate ? "Instantiate" : "Create and AddComponent");
+    g_events.clear();
+    world.engine().LoadSceneNow(engine::SceneEntry{"s", [&](engine::Scene& s) {
+                                                     MakeSystem<>(s);
+                                                     s.CreateGameObject("creator")->AddComponentWith<Creator>(
+                                                         [&](Creator& c) { c.viaTemplate = viaTemplate; });
+                                                     s.CreateGameObject("later")->AddComponent<Later>();
+                                                   }});
+    Strings expected = {"creator.OnSyncStart",
+                        "creator made it, bus unset",
+                        "creator.OnSyncAfterStart, made's bus unset",
+                        "creator.LastCall begins",
+                        "created.OnSyncStart bus set",
+                        "created.OnSyncAfterStart",
+                        "later.OnSyncStart"};
+    EXPECT_EQ(g_events, expected);
+    EXPECT_FALSE(MonoDI::Instance()->IsInjecting());
+    world.Step();
+    EXPECT_EQ(g_events.back(), "creator.LastCall ends");
   }
-  Strings expected = {"creator.OnSyncStart",
-                      "creator made it, bus unset",
-                      "creator.OnSyncAfterStart, made's bus unset",
-                      "creator.LastCall begins",
-                      "created.OnSyncStart bus set",
-                      "created.OnSyncAfterStart",
-                      "later.OnSyncStart"};
-  EXPECT_EQ(g_events, expected);
-  EXPECT_FALSE(MonoDI::Instance()->IsInjecting());
-  world.Step();
-  EXPECT_EQ(g_events.back(), "creator.LastCall ends");
 }
 
 TEST_F(DiTest, QueuedComponentDestroyedBeforeItsTurnIsSkipped) {
@@ -338,9 +356,22 @@ TEST_F(DiTest, FailingServiceIsLoggedAndComponentsWokenDuringInitWaitForTheFullL
     MakeSystem<ThrowingInit, SpawningInit>(scene);
     scene.CreateGameObject("later")->AddComponent<Later>();
   }
-  EXPECT_EQ(g_events, (Strings{"later.OnSyncStart", "created.OnSyncStart bus set", "created.OnSyncAfterStart"}));
+  EXPECT_EQ(g_events, (Strings{"created.OnSyncStart bus set", "created.OnSyncAfterStart", "later.OnSyncStart"}));
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "init boom"), 1);
   EXPECT_FALSE(MonoDI::Instance()->IsInjecting());
+}
+
+// The first request may come from anything, not only from an injected component's wake.
+TEST_F(DiTest, ComponentWokenDuringInitIsStartedWhenTheFirstRequestReturns) {
+  {
+    engine::ConstructionScope building(scene);
+    MakeSystem<SpawningInit>(scene);
+  }
+  EXPECT_TRUE(g_events.empty()) << "no injected component has woken: the container is still asleep";
+  MonoDI* di = MonoDI::Instance();
+  ASSERT_NE(di, nullptr);
+  EXPECT_EQ(g_events, (Strings{"created.OnSyncStart bus set", "created.OnSyncAfterStart"}));
+  EXPECT_FALSE(di->IsInjecting());
 }
 
 // ---- handlers on the bus ---------------------------------------------------------------------------

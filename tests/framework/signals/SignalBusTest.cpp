@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,44 @@ TEST_F(SignalBusTest, EveryHandlerGetsItsOwnCopyOfThePayload) {
   bus.Fire(sent);
   EXPECT_EQ(g_calls, (Strings{"a!105", "b!105", "c&5"}));
   EXPECT_EQ(sent.value, 5);
+}
+
+// The publisher fires an object of its own, and a handler changes where it lives: by changing it
+// in place, or by growing the vector that holds it (which frees it: a use after free without the
+// bus's copy, reported under the address sanitizer). Every handler still reads what was fired.
+class Publisher : public engine::Behaviour {
+ public:
+  std::vector<Ping> pings;  // pings[0] is what gets fired
+  void OnPingChanges(const Ping& p) {
+    g_calls.push_back("changes&" + std::to_string(p.value));
+    pings[0].value = -1;
+  }
+  void OnPingGrows(const Ping& p) {
+    g_calls.push_back("grows&" + std::to_string(p.value));
+    pings.resize(pings.capacity() + 64);
+  }
+};
+
+TEST_F(SignalBusTest, EveryHandlerReadsThePayloadAsItWasFired) {
+  const struct {
+    const char* name;
+    HandlerInfo first;
+    Strings expected;
+  } cases[] = {
+      {"the publisher's object changed", HandlerInfo::Of<&Publisher::OnPingChanges>(), {"changes&5", "a&5", "b:5"}},
+      {"the publisher's object freed", HandlerInfo::Of<&Publisher::OnPingGrows>(), {"grows&5", "a&5", "b:5"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    g_calls.clear();
+    auto* publisher = world.Create("publisher")->AddComponent<Publisher>();
+    publisher->pings = {Ping{{}, 5}};
+    publisher->pings.shrink_to_fit();
+    SignalBus local;
+    local.Sub(SignalType::Of<Ping>(), publisher, k.first).Sub<&Listener::OnPingByRef>(a).Sub<&Listener::OnPing>(b);
+    local.Fire(publisher->pings[0]);
+    EXPECT_EQ(g_calls, k.expected);
+  }
 }
 
 TEST_F(SignalBusTest, DoubleSubscriptionIsCalledTwiceAndOneUnSubRemovesBoth) {
@@ -200,6 +239,48 @@ TEST_F(SignalBusTest, ChangesDuringAFireTakeEffectFromTheNextFire) {
     local.Fire(Ping{{}, 2});
     EXPECT_EQ(g_calls, k.second) << static_cast<int>(k.does);
   }
+}
+
+// Consecutive entries of one handler are dispatched together; within such a run a failure, a
+// destroyed subscriber, and a subscription that moves the list all behave as between handlers.
+class RunMember : public engine::Behaviour {
+ public:
+  std::string tag;
+  SignalBus* bus = nullptr;
+  RunMember* grows = nullptr;  // subscribes it 64 more times, once
+  bool fails = false;
+  void OnPing(Ping p) {
+    g_calls.push_back(tag + ":" + std::to_string(p.value));
+    if (grows) {
+      RunMember* more = grows;
+      grows = nullptr;
+      for (int k = 0; k < 64; ++k) bus->Sub<&RunMember::OnPing>(more);
+    }
+    if (fails) throw std::runtime_error("run boom");
+  }
+};
+
+TEST_F(SignalBusTest, ARunOfOneHandlerSurvivesFailuresDeathsAndAGrowingList) {
+  SignalBus local;
+  std::vector<RunMember*> m;
+  for (const char* tag : {"r0", "r1", "r2", "r3", "r4"}) {
+    m.push_back(world.Create(tag)->AddComponentWith<RunMember>([&](RunMember& r) {
+      r.tag = tag;
+      r.bus = &local;
+    }));
+  }
+  m[1]->fails = true;
+  m[2]->grows = m[4];
+  for (RunMember* r : m) local.Sub<&RunMember::OnPing>(r);
+  engine::DestroyImmediate(m[3]->gameObject());
+  local.Fire(Ping{{}, 1});
+  EXPECT_EQ(g_calls, (Strings{"r0:1", "r1:1", "r2:1", "r4:1"}));
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "run boom"), 1);
+  g_calls.clear();
+  local.Fire(Ping{{}, 2});
+  ASSERT_EQ(g_calls.size(), 4u + 64u);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r4:2"), 65);
+  EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "run boom"), 2);
 }
 
 TEST(ActualPointerToMethodTest, IsSameComparesSubscriberIdentityAndHandler) {

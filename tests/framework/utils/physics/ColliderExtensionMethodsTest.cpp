@@ -7,6 +7,7 @@
 
 #include "tests/support/FrameworkWorld.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/utils/physics/ColliderExtensionMethods.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
@@ -111,4 +112,16 @@ TEST(ColliderExtensionMethods, AFallingBodyIsGroundedOnceItLands) {
   EXPECT_FALSE(ColliderExtensionMethods::IsGrounded(sphere, 45));
   world.StepSeconds(2.0);
   EXPECT_TRUE(ColliderExtensionMethods::IsGrounded(sphere, 45));
+}
+
+// The ground check casts on the default ray layers: ground on "Ignore Raycast" (where the
+// soldiers' ragdoll bones lie) is not ground, ground on any other layer is.
+TEST(ColliderExtensionMethods, IsGroundedDoesNotSeeTheIgnoreRaycastLayer) {
+  for (int layer : {0, 8, engine::Physics::IgnoreRaycastLayer}) {
+    SCOPED_TRACE(layer);
+    mftest::TestWorld world;
+    mftest::MakeBox(world, {0, -0.5f, 0}, {10, 1, 10}, layer, nullptr, "ground");
+    auto& sphere = *mftest::MakeSphere(world, {0, 0.5f, 0}, 0.5f)->GetComponent<engine::SphereCollider>();
+    EXPECT_EQ(ColliderExtensionMethods::IsGrounded(sphere, 45), layer != engine::Physics::IgnoreRaycastLayer);
+  }
 }

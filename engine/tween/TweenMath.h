@@ -1,0 +1,106 @@
+#pragma once
+// Internal to the tween module: the sines and cosines of the per-frame rotation work, without a
+// call into the maths library. Tweens ask for angles that are small and bounded (a slerp's share
+// of at most a quarter turn, a shake's few degrees), where a short polynomial gives the value to
+// float precision: on [0, pi/2] the series below are off by less than 7e-10, well under float
+// rounding, and [-pi, pi] folds onto that range exactly. Larger angles take the library's. The
+// same polynomials on every platform also keep seeded runs alike whatever maths library a
+// machine has.
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine::tween_detail {
+
+// Always inlined: called out of line, the values make a round trip through memory per call.
+#define MF_TWEEN_INLINE inline __attribute__((always_inline))
+
+// Four floats at once (GCC and Clang vector extensions: SSE on x86, NEON on ARM).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+// sin and cos of each lane of a, for 0 <= a <= pi/2: series to x^13 and x^14 (the next terms are
+// below 7e-10 and 7e-11 at pi/2), summed in pairs so that the chain of dependent steps is short.
+// T is float or Float4.
+template <class T>
+MF_TWEEN_INLINE void SinCosQuarter(T a, T& s, T& c) {
+  const T z = a * a;
+  const T z2 = z * z;
+  const T s01 = -1.0f / 6.0f + z * (1.0f / 120.0f);
+  const T s23 = -1.0f / 5040.0f + z * (1.0f / 362880.0f);
+  const T s45 = -1.0f / 39916800.0f + z * (1.0f / 6227020800.0f);
+  s = a + a * z * (s01 + z2 * (s23 + z2 * s45));
+  const T c01 = -0.5f + z * (1.0f / 24.0f);
+  const T c23 = -1.0f / 720.0f + z * (1.0f / 40320.0f);
+  const T c45 = -1.0f / 3628800.0f + z * (1.0f / 479001600.0f);
+  c = 1.0f + z * (c01 + z2 * (c23 + z2 * (c45 + z2 * (-1.0f / 87178291200.0f))));
+}
+
+// sin and cos of x (radians). Small angles, the most common, take shorter series.
+MF_TWEEN_INLINE void SinCos(float x, float& s, float& c) {
+  const float r = std::fabs(x);
+  float sp, cp;
+  if (r < 0.05f) {
+    // A few degrees: series to x^5 and x^6 are off by under 2e-13 here.
+    const float z = r * r;
+    sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f));
+    cp = 1.0f + z * (-0.5f + z * (1.0f / 24.0f - z * (1.0f / 720.0f)));
+  } else if (r < 0.25f) {
+    // Up to a quarter radian: series to x^9 and x^10 are off by under 1e-14 here.
+    const float z = r * r;
+    const float s3 = -1.0f / 5040.0f + z * (1.0f / 362880.0f);
+    sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f + z * s3));
+    const float c4 = 1.0f / 40320.0f - z * (1.0f / 3628800.0f);
+    cp = 1.0f + z * (-0.5f + z * (1.0f / 24.0f + z * (-1.0f / 720.0f + z * c4)));
+  } else if (r <= Mathf::PI) {
+    // sin(pi - r) = sin r and cos(pi - r) = -cos r fold [0, pi] onto [0, pi/2].
+    SinCosQuarter(std::fmin(r, Mathf::PI - r), sp, cp);
+    cp = std::copysign(cp, 0.5f * Mathf::PI - r);
+  } else {
+    s = std::sin(x);
+    c = std::cos(x);
+    return;
+  }
+  s = std::copysign(sp, x);
+  c = cp;
+}
+
+// SinCos of four angles in one pass.
+MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
+  const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  const Float4 r = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & ~signBit);
+  const Int4 inRange = r <= Mathf::PI;
+  if (!(inRange[0] & inRange[1] & inRange[2] & inRange[3])) {
+    for (int i = 0; i < 4; ++i) {
+      float si, ci;
+      SinCos(x[i], si, ci);
+      s[i] = si;
+      c[i] = ci;
+    }
+    return;
+  }
+  const Float4 folded = Mathf::PI - r;
+  Float4 sp, cp;
+  SinCosQuarter(r < folded ? r : folded, sp, cp);
+  const Int4 cosSign = reinterpret_cast<Int4>(0.5f * Mathf::PI - r) & signBit;
+  s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
+  c = reinterpret_cast<Float4>((reinterpret_cast<Int4>(cp) & ~signBit) | cosSign);
+}
+
+// Quaternion::Euler (degrees: y, then x, then z about the fixed axes), with the three half-angle
+// sines and cosines from one SinCos of four lanes.
+MF_TWEEN_INLINE Quaternion EulerRotation(Vector3 degrees) {
+  const float k = 0.5f * Mathf::Deg2Rad;
+  Float4 s, c;
+  SinCos(Float4{degrees.x * k, degrees.y * k, degrees.z * k, 0.0f}, s, c);
+  const float sx = s[0], sy = s[1], sz = s[2], cx = c[0], cy = c[1], cz = c[2];
+  // (0, sy, 0, cy) * (sx, 0, 0, cx) * (0, 0, sz, cz), with the products of zeros left out.
+  const float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;
+  return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
+}
+
+#undef MF_TWEEN_INLINE
+
+}  // namespace engine::tween_detail
