@@ -1,7 +1,7 @@
 // Frame cost of walking agents on a level-sized mesh: a 30 x 40 m ground with twelve cover
 // boxes, agents sent to random points and sent on again when they arrive. One iteration is one
 // whole engine frame (the crowd step is nearly all of it), so the figure is what navigation
-// adds to a frame of the game.
+// adds to a frame of the game; perAgent is that frame's CPU time per agent.
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +54,11 @@ void BM_NavigationFrame(benchmark::State& state) {
       if (!a->hasPath()) a->SetDestination(RandomPoint(rng));
   }
   state.counters["agents"] = static_cast<double>(agents.size());
+  // CPU time of a frame over its agents: flat when the cost grows linearly with the crowd.
+  state.counters["perAgent"] = benchmark::Counter(static_cast<double>(agents.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NavigationFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavigationFrame)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_NavigationBake(benchmark::State& state) {
   mftest::TestWorld world;

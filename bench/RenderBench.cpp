@@ -1,6 +1,7 @@
-// Frame cost of the showcase at the game's portrait size, 540 x 960: drawn offscreen (with and
-// without 4x multisampling, as headless screenshots draw; with and without shadows), the CPU half of the render step
-// alone, and the whole frame with nothing drawn.
+// Frame cost of the showcase at the game's portrait size, 540 x 960: drawn offscreen at high
+// quality (4x multisampling and soft shadows, as a GPU draws; and the same without the samples),
+// at low quality (no multisampling, one-tap shadows: a CPU renderer's default), and without
+// shadows; the CPU half of the render step alone, and the whole frame with nothing drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -15,11 +16,12 @@
 
 namespace {
 
-std::unique_ptr<mftest::TestWorld> ShowcaseWorld(int samples, benchmark::State& state) {
+std::unique_ptr<mftest::TestWorld> ShowcaseWorld(int samples, benchmark::State& state,
+                                                 engine::RenderQualityLevel quality = engine::RenderQualityLevel::High) {
   auto world = std::make_unique<mftest::TestWorld>();
   if (samples >= 0) {
     std::string why;
-    auto backend = engine::EglOffscreenBackend::Create(540, 960, samples, &why);
+    auto backend = engine::EglOffscreenBackend::Create(540, 960, samples, &why, quality);
     if (!backend) {
       state.SkipWithError(("no offscreen context: " + why).c_str());
       return nullptr;
@@ -33,17 +35,22 @@ std::unique_ptr<mftest::TestWorld> ShowcaseWorld(int samples, benchmark::State& 
   return world;
 }
 
+// Arguments: samples asked for, quality (1 high, 0 low: which drops the samples), shadows.
 void BM_ShowcaseFrameOffscreen(benchmark::State& state) {
-  engine::QualitySettings::SetShadows(state.range(1) ? engine::ShadowQuality::All : engine::ShadowQuality::Disable);
-  auto world = ShowcaseWorld(static_cast<int>(state.range(0)), state);
+  engine::QualitySettings::SetShadows(state.range(2) ? engine::ShadowQuality::All : engine::ShadowQuality::Disable);
+  auto quality = state.range(1) ? engine::RenderQualityLevel::High : engine::RenderQualityLevel::Low;
+  auto world = ShowcaseWorld(static_cast<int>(state.range(0)), state, quality);
   if (!world) return;
   for (auto _ : state) world->Step();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   engine::QualitySettings::Reset();
 }
 BENCHMARK(BM_ShowcaseFrameOffscreen)
-    ->ArgsProduct({{0, 4}, {1, 0}})
-    ->ArgNames({"samples", "shadows"})
+    ->Args({4, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({4, 0, 1})
+    ->Args({4, 0, 0})
+    ->ArgNames({"samples", "high", "shadows"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::string iconFile;     // write the icon here and stop
   std::string profileDir;
   std::string analyticsUrl;  // also POST the analytics lines to this http(s) address
+  std::string quality = "auto";  // rendering: auto (low on a CPU renderer), low or high
 };
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Process.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshots.h"
 #include "engine/render/backends/EglOffscreenBackend.h"
@@ -40,8 +41,11 @@ bool HasDisplay() {
 // The portrait size of the window and of headless screenshots, in pixels.
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-// Headless screenshots are drawn multisampled: edges as smooth as a window's.
+// Headless screenshots at high quality are drawn multisampled: edges as smooth as a window's.
 constexpr int kScreenshotSamples = 4;
+
+// Start-up is measured from here: static initialisation, before main.
+const auto g_processStart = std::chrono::steady_clock::now();
 
 bool Finished(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() >= o.frames) return true;
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
   cli.add_option("--analytics-url", o.analyticsUrl, "Also POST the analytics lines (JSON lines) to this http(s) address");
   cli.add_flag("--reset", o.reset, "Forget the preferences and saves of the profile before starting");
   cli.add_option("--scene", o.scene, "Start in a showcase scene: " + app::ShowcaseNames());
+  cli.add_option("--quality", o.quality,
+                 "Rendering quality: low (no multisampling, one-tap shadows) or high; by default low on a CPU "
+                 "renderer, high on a GPU")
+      ->check(CLI::IsMember({"auto", "low", "high"}));
   AddRecordingFlags(cli, o);
   AddInstallFlags(cli, o);
   CLI11_PARSE(cli, argc, argv);
@@ -122,6 +130,8 @@ int main(int argc, char** argv) {
 
   if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
   Template::AnalyticsService::SetPostAddress(o.analyticsUrl);
+  const engine::RenderQualityLevel quality =
+      engine::ParseRenderQualityLevel(o.quality).value_or(engine::RenderQualityLevel::Auto);
 
   if (!std::filesystem::is_directory(o.dataDir)) {
     std::cerr << "mergefront: there is no data folder '" << o.dataDir << "'";
@@ -151,17 +161,25 @@ int main(int argc, char** argv) {
   bool drawOnDemand = false;
   if (!o.headless) {
     std::string why;
-    backend = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why);
-    if (!backend) {
+    auto window = engine::GlfwWindowBackend::Create(kWidth, kHeight, "mergefront", &why, quality);
+    if (window) {
+      engine::Log::Info("Render quality: " + window->quality().Describe(window->device()));
+      backend = std::move(window);
+    } else {
       std::cout << "mergefront: no window could be opened (" << why << "); running headless\n";
       o.headless = true;
     }
   }
   if (o.headless && (!o.screenshotDir.empty() || !o.recordDir.empty())) {
     std::string why;
-    backend = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why);
+    auto offscreen = engine::EglOffscreenBackend::Create(kWidth, kHeight, kScreenshotSamples, &why, quality);
     drawOnDemand = true;
-    if (!backend) std::cerr << "mergefront: frames cannot be drawn without a display here: " << why << "\n";
+    if (offscreen) {
+      engine::Log::Info("Render quality: " + offscreen->quality().Describe(offscreen->device()));
+      backend = std::move(offscreen);
+    } else {
+      std::cerr << "mergefront: frames cannot be drawn without a display here: " << why << "\n";
+    }
   }
   if (o.headless && o.frames < 0 && o.seconds < 0) {
     // A headless run always ends: with the bot once its levels are played (or after 15 minutes
@@ -217,12 +235,19 @@ int main(int argc, char** argv) {
   }
 
   auto wallStart = std::chrono::steady_clock::now();
+  // Start-up: when the first frame of the scene the player plays in (past the first scene, which
+  // only hands over to a level) ended.
+  const int startScene = engine.activeScene().buildIndex();
+  double firstFrameMs = -1.0;
   // With the bot, the run ends once the outcome of its last level has been shown.
   size_t printed = 0;
   auto botDone = [&] { return bot && o.autoplay && bot->screens().done() && bot->outcomeShown(); };
   while (!engine.quitRequested() && !Finished(o) && !botDone()) {
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
+    const bool playing = startScene != 0 || engine.activeScene().buildIndex() != startScene;
     engine.Step();
+    if (firstFrameMs < 0.0 && playing)
+      firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
     if (!bot) continue;
     for (; printed < bot->screens().played().size(); ++printed)
       std::printf("mergefront: %s\n", game::ScreenPilot::ProgressLine(bot->screens().played()[printed]).c_str());
@@ -239,6 +264,7 @@ int main(int argc, char** argv) {
   double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
               static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
+  if (firstFrameMs >= 0.0) std::printf("mergefront: the first frame of play ended %.1f ms after start\n", firstFrameMs);
   if (bot && !o.reportFile.empty()) {
     game::AutoPlayReport report = bot->report();
     report.seed = o.seed;

@@ -1,5 +1,6 @@
 #include "engine/assets/DataReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,6 +46,30 @@ bool HexByte(std::string_view s, size_t at, float& out) {
   return true;
 }
 
+// A fault is one line whatever the data holds: the keys and texts it quotes may carry control
+// characters ("a\nb" in the file), which are written as JSON would escape them.
+std::string OneLine(std::string s) {
+  if (std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return s;
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (u < 0x20 || u == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DataError::ToString() const {
@@ -54,7 +79,7 @@ std::string DataError::ToString() const {
 }
 
 void DataErrors::Add(std::string file, std::string place, std::string what) {
-  _errors.push_back({std::move(file), std::move(place), std::move(what)});
+  _errors.push_back({OneLine(std::move(file)), OneLine(std::move(place)), OneLine(std::move(what))});
 }
 
 std::string DataErrors::ToString() const {
@@ -78,7 +103,8 @@ DataReader DataReader::FromText(std::string_view text, std::string file, DataErr
   auto doc = std::make_shared<json>(json::object());
   try {
     *doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for any type (1e400): either way not valid data.
     // The parser's message carries the byte offset; keep only its useful tail.
     std::string what = e.what();
     auto at = what.find("parse error");

@@ -111,7 +111,9 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
   p.height = agent.height();
   p.maxAcceleration = agent.acceleration();
   p.maxSpeed = agent.speed();
-  // The ranges Detour's own examples use, in agent radii.
+  // The ranges Detour's own examples use, in agent radii. Fewer radii (four) make a dense
+  // crowd's agents about a quarter cheaper, but change how fights play out (enemies walk in a
+  // crowd), so they stay until a change of the game's behaviour is wanted.
   p.collisionQueryRange = agent.radius() * 12.0f;
   p.pathOptimizationRange = agent.radius() * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

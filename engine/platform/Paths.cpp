@@ -1,8 +1,11 @@
 #include "engine/platform/Paths.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sstream>
@@ -19,6 +22,19 @@ std::string g_application = "engine";
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
   return false;
+}
+
+// The kernel's own limit on links followed in one path.
+constexpr int kMaxLinks = 40;
+
+std::string TemporaryPrefix(std::string_view fileName) { return "." + std::string(fileName) + ".tmp-"; }
+
+std::string Describe(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
 }
 }  // namespace
 
@@ -41,8 +57,75 @@ void Paths::SetApplicationName(std::string name) {
 void Paths::SetProfileDir(std::filesystem::path dir) { g_profile = std::move(dir); }
 void Paths::ResetProfileDir() { g_profile.clear(); }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path& target, std::string* error) {
+  std::filesystem::path at = path;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      target = at;
+      return true;
+    }
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return Fail(error, "cannot follow the links of " + path.string());
+    }
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      if (error) *error = "cannot read the link " + at.string() + ": " + ec.message();
+      return false;
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view fileName, long& pid) {
+  const std::string prefix = TemporaryPrefix(fileName);
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+  size_t i = prefix.size();
+  const size_t digitsFrom = i;
+  long value = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+    if (i - digitsFrom == 9) return false;  // more digits than a PID has
+    value = value * 10 + (name[i] - '0');
+  }
+  if (i == digitsFrom || value <= 0 || i == name.size() || name[i] != '-') return false;
+  const size_t hexFrom = ++i;
+  for (; i < name.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  if (i == hexFrom) return false;
+  pid = value;
+  return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& target) {
   FileLayer& fs = FileLayer::Current();
+  const std::string fileName = target.filename().string();
+  const std::filesystem::path dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return 0;  // no folder, no leftovers; one we cannot list is not ours to clean
+  const long self = static_cast<long>(::getpid());
+  int removed = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    long pid = 0;
+    if (!IsTemporaryName(entry->d_name, fileName, pid) || pid == self) continue;
+    // Signal 0 only asks whether the process exists; EPERM means it does, under another user.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::filesystem::path leftover = dir / entry->d_name;
+    struct stat info {};
+    if (::lstat(leftover.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (fs.Unlink(leftover.c_str()) == 0) ++removed;
+  }
+  ::closedir(folder);
+  return removed;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& linkOrFile, std::string_view bytes, std::string* error) {
+  FileLayer& fs = FileLayer::Current();
+  // Through a symbolic link: the temporary file goes beside the file it names, and replaces
+  // that file, so the link stays a link.
+  std::filesystem::path path;
+  if (!ResolveLinks(linkOrFile, path, error)) return false;
   std::error_code ec;
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -54,7 +137,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   // A unique temporary name, so two writers never share one.
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::ostringstream name;
-  name << "." << path.filename().string() << ".tmp-" << ::getpid() << "-" << std::hex << rng();
+  // The PID lets the next start tell a dead writer's leftover from a live one's file.
+  name << TemporaryPrefix(path.filename().string()) << ::getpid() << "-" << std::hex << rng();
   std::filesystem::path tmp = dir / name.str();
 
   int fd = fs.Open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -101,7 +185,21 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 FileRead ReadFile(const std::filesystem::path& path, std::string& out, std::string* error) {
   FileLayer& fs = FileLayer::Current();
   out.clear();
-  int fd = fs.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // stat() neither opens nor blocks, whatever the path names: a FIFO would wait for a writer,
+  // a device could answer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    Fail(error, "cannot inspect " + path.string());
+    return FileRead::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    if (error) *error = path.string() + " is " + Describe(info.st_mode) + ", not a regular file";
+    return FileRead::Failed;
+  }
+  // O_NONBLOCK: should something else take the path's place after the check, opening it still
+  // does not wait; fstat below then refuses it.
+  int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return FileRead::Missing;
     Fail(error, "cannot open " + path.string());
@@ -112,7 +210,6 @@ FileRead ReadFile(const std::filesystem::path& path, std::string& out, std::stri
     int fd;
     ~Closer() { fs.Close(fd); }
   } closer{fs, fd};
-  struct stat info {};
   if (fs.Fstat(fd, info) != 0) {
     Fail(error, "cannot inspect " + path.string());
     return FileRead::Failed;

@@ -187,6 +187,17 @@ void Load() {
   g_store.values.clear();
   g_store.path = Preferences::FilePath();
   const std::filesystem::path& path = g_store.path;
+  // The file the path names (through its symbolic links): writers' leftovers and a copy set
+  // aside go beside it. A path whose links cannot be followed fails to read just below.
+  std::filesystem::path target = path;
+  if (std::filesystem::path resolved; ResolveLinks(path, resolved)) target = resolved;
+  // Writes killed mid-way leave their temporary files; this start is the one to clear them
+  // (beside the link too, where writers that replaced the link put theirs).
+  int removed = RemoveStaleTemporaries(target);
+  if (target != path) removed += RemoveStaleTemporaries(path);
+  if (removed > 0)
+    Log::Info("Preferences: removed " + std::to_string(removed) + " temporary file(s) of " + target.string() +
+              " left by writers that were stopped mid-write");
   std::string text, error;
   switch (ReadFile(path, text, &error)) {
     case FileRead::Missing: return;  // no file yet: every key reads as its default
@@ -201,7 +212,10 @@ void Load() {
         Log::Warning("Preferences " + path.string() + ": key \"" + key + "\" is not an integer; ignored");
         continue;
       }
-      auto v = value.get<int64_t>();
+      // A number above the 64-bit signed range is held unsigned: read as signed it would wrap
+      // (18446744073709551615 would be -1).
+      const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
+      const int64_t v = huge ? int64_t{INT32_MAX} + 1 : value.get<int64_t>();
       if (v < INT32_MIN || v > INT32_MAX) {
         Log::Warning("Preferences " + path.string() + ": key \"" + key + "\" is out of range; ignored");
         continue;
@@ -212,8 +226,8 @@ void Load() {
     g_store.values.clear();
     // Keep the broken file for whoever wants to look at it, and start from defaults. If it cannot
     // be moved, writing would destroy it: then the store stays read-only.
-    std::filesystem::path aside = AsideName(path);
-    if (aside.empty() || FileLayer::Current().Rename(path.c_str(), aside.c_str()) != 0) {
+    std::filesystem::path aside = AsideName(target);
+    if (aside.empty() || FileLayer::Current().Rename(target.c_str(), aside.c_str()) != 0) {
       ReadOnlyBecause(std::string("it does not parse: ") + e.what() + ", and it could not be moved aside: " +
                       (aside.empty() ? std::string("no free name") : std::string(std::strerror(errno))));
       return;

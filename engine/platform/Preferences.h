@@ -12,6 +12,10 @@
 // game goes on with defaults and its changes in memory; the file is not touched). A file that
 // does not parse is moved aside (prefs.json.unreadable, or -2, -3... beside an earlier one) and
 // logged, and the store starts from defaults.
+//
+// A prefs.json that is a symbolic link is read and written through: the file it names is
+// replaced and the link stays. Loading first removes the temporary files that writers killed
+// mid-write left beside that file.
 
 #include <chrono>
 #include <cstdint>

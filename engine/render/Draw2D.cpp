@@ -11,6 +11,8 @@ namespace {
 struct Slot {
   Bitmap image;
   uint64_t version = 1;
+  std::function<void(Bitmap&)> paint;
+  bool stale = false;
 };
 
 std::vector<Slot>& Slots() {
@@ -43,17 +45,41 @@ void Recycle(DrawList2D&& list) {
 }  // namespace
 
 TextureId TextureStore::Create(Bitmap image) {
-  Slots().push_back(Slot{std::move(image), 1});
+  Slots().push_back(Slot{std::move(image), 1, {}, false});
   return static_cast<TextureId>(Slots().size() - 1);
+}
+
+TextureId TextureStore::CreatePainted(Bitmap image, std::function<void(Bitmap&)> paint) {
+  Slots().push_back(Slot{std::move(image), 1, std::move(paint), true});
+  return static_cast<TextureId>(Slots().size() - 1);
+}
+
+void TextureStore::Invalidate(TextureId id) {
+  if (id >= Slots().size()) return;
+  Slots()[id].stale = true;
+  Slots()[id].version += 1;
 }
 
 void TextureStore::Update(TextureId id, Bitmap image) {
   if (id >= Slots().size()) return;
   Slots()[id].image = std::move(image);
+  Slots()[id].stale = false;
   Slots()[id].version += 1;
 }
 
-const Bitmap* TextureStore::Get(TextureId id) { return id < Slots().size() ? &Slots()[id].image : nullptr; }
+const Bitmap* TextureStore::Get(TextureId id) {
+  if (id >= Slots().size()) return nullptr;
+  Slot& slot = Slots()[id];
+  if (slot.stale && slot.paint) {
+    slot.stale = false;
+    // The painter may create textures itself: the slot's address is not kept across the call.
+    std::function<void(Bitmap&)> paint = slot.paint;
+    Bitmap image = std::move(slot.image);
+    paint(image);
+    Slots()[id].image = std::move(image);
+  }
+  return &Slots()[id].image;
+}
 
 uint64_t TextureStore::Version(TextureId id) { return id < Slots().size() ? Slots()[id].version : 0; }
 

@@ -5,6 +5,7 @@
 // Textures are kept as CPU images here; a backend uploads them when their version changes.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,11 @@ struct Bitmap {
 class TextureStore {
  public:
   static TextureId Create(Bitmap image);
+  // A texture whose pixels are made when first read: `paint` brings the kept image up to date
+  // at the first Get after Create or Invalidate, so a run that never draws it never pays.
+  static TextureId CreatePainted(Bitmap image, std::function<void(Bitmap&)> paint);
+  // The painted texture is out of date: its version moves now, its painter runs at the next Get.
+  static void Invalidate(TextureId id);
   static void Update(TextureId id, Bitmap image);
   static const Bitmap* Get(TextureId id);
   // Bumped by every Update, so backends know when to upload again.

@@ -1,6 +1,8 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
@@ -31,6 +33,101 @@ struct Font::Info {
   stbtt_fontinfo font;
   float emScale = 0.0f;  // font units to em
 };
+
+namespace {
+
+constexpr int kPadding = 2;
+
+// What an atlas's painter needs after the Font is gone: the font's bytes, and where each glyph
+// was packed. The layout is fixed when the font loads (glyph boxes cost little); the glyphs are
+// rasterised only when the atlas's texture is first read, so a headless run rasterises none.
+struct AtlasSource {
+  std::shared_ptr<const std::string> bytes;
+  float px = 0.0f;
+  int width = 0, height = 0;
+  std::vector<int> codepoints;
+  std::vector<stbrp_rect> rects;  // as packed, before the renderer trims the padding
+  std::vector<stbtt_packedchar> chars;  // what the renderer will write, worked out ahead
+
+  void Paint(engine::Bitmap& img) const {
+    stbtt_fontinfo font;
+    auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    std::vector<stbtt_packedchar> drawn(codepoints.size());
+    std::vector<stbrp_rect> r = rects;
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(px);
+    range.array_of_unicode_codepoints = const_cast<int*>(codepoints.data());
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = drawn.data();
+    stbtt_pack_context pc;
+    if (!stbtt_InitFont(&font, data, stbtt_GetFontOffsetForIndex(data, 0)) ||
+        !stbtt_PackBegin(&pc, pixels.data(), width, height, 0, kPadding, nullptr)) {
+      Log::Error("Font atlas of " + std::to_string(static_cast<int>(px)) + " px could not be rasterised");
+      return;
+    }
+    range.h_oversample = range.v_oversample = 1;
+    stbtt_PackFontRangesRenderIntoRects(&pc, &font, &range, 1, r.data());
+    stbtt_PackEnd(&pc);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const stbtt_packedchar &a = drawn[i], &b = chars[i];
+      if (a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1 || a.xoff != b.xoff || a.yoff != b.yoff ||
+          a.xoff2 != b.xoff2 || a.yoff2 != b.yoff2) {
+        Log::Error("Font atlas of " + std::to_string(static_cast<int>(px)) + " px: glyph " +
+                   std::to_string(codepoints[i]) + " was drawn away from its laid-out place");
+        break;
+      }
+    }
+    // The texture store keeps rows bottom-up; the packer writes them top-down.
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        size_t to = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        img.rgba[to] = img.rgba[to + 1] = img.rgba[to + 2] = 255;
+        img.rgba[to + 3] = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      }
+  }
+};
+
+// The packed characters stb's renderer writes for `rects` (one sample per pixel), without
+// rasterising: the same boxes and offsets, the missing glyph's copied to what lacks one.
+std::vector<stbtt_packedchar> LayOut(const stbtt_fontinfo& font, float px, const std::vector<int>& cps,
+                                     const std::vector<stbrp_rect>& rects) {
+  std::vector<stbtt_packedchar> chars(cps.size());
+  const float scale = stbtt_ScaleForMappingEmToPixels(&font, px);
+  int missing = -1;
+  for (size_t j = 0; j < cps.size(); ++j) {
+    stbrp_rect r = rects[j];
+    stbtt_packedchar& bc = chars[j];
+    if (r.was_packed && r.w != 0 && r.h != 0) {
+      int glyph = stbtt_FindGlyphIndex(&font, cps[j]);
+      r.x += kPadding;
+      r.y += kPadding;
+      r.w -= kPadding;
+      r.h -= kPadding;
+      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphHMetrics(&font, glyph, &advance, &lsb);
+      stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+      bc.x0 = static_cast<unsigned short>(r.x);
+      bc.y0 = static_cast<unsigned short>(r.y);
+      bc.x1 = static_cast<unsigned short>(r.x + r.w);
+      bc.y1 = static_cast<unsigned short>(r.y + r.h);
+      bc.xadvance = scale * static_cast<float>(advance);
+      bc.xoff = static_cast<float>(x0);
+      bc.yoff = static_cast<float>(y0);
+      bc.xoff2 = static_cast<float>(x0 + r.w);
+      bc.yoff2 = static_cast<float>(y0 + r.h);
+      if (glyph == 0) missing = static_cast<int>(j);
+    } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
+      bc = chars[static_cast<size_t>(missing)];
+    }
+  }
+  return chars;
+}
+
+}  // namespace
 
 Font::~Font() = default;
 
@@ -95,9 +192,9 @@ void Font::BuildBoxes() {
 }
 
 void Font::Build(const std::string& bytes) {
-  _bytes = bytes;
+  _bytes = std::make_shared<const std::string>(bytes);
   _info = std::make_unique<Info>();
-  auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
+  auto* data = reinterpret_cast<const unsigned char*>(_bytes->data());
   int offset = stbtt_GetFontOffsetForIndex(data, 0);
   if (offset < 0 || !stbtt_InitFont(&_info->font, data, offset)) {
     _info.reset();
@@ -118,20 +215,19 @@ void Font::Build(const std::string& bytes) {
   }
 
   for (float px : kAtlasSizes) {
-    std::vector<stbtt_packedchar> chars(cps.size());
+    std::vector<stbrp_rect> rects(cps.size());
     stbtt_pack_range range{};
     range.font_size = STBTT_POINT_SIZE(px);
     range.array_of_unicode_codepoints = cps.data();
     range.num_chars = static_cast<int>(cps.size());
-    range.chardata_for_range = chars.data();
     int w = 256, h = 256;
-    std::vector<unsigned char> pixels;
     bool packed = false;
     while (!packed && w <= 4096) {
-      pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
       stbtt_pack_context pc;
-      if (stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 2, nullptr)) {
-        packed = stbtt_PackFontRanges(&pc, data, 0, &range, 1) != 0;
+      if (stbtt_PackBegin(&pc, nullptr, w, h, 0, kPadding, nullptr)) {
+        int n = stbtt_PackFontRangesGatherRects(&pc, &_info->font, &range, 1, rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        packed = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
         stbtt_PackEnd(&pc);
       }
       if (!packed) (w == h ? w : h) *= 2;
@@ -140,20 +236,21 @@ void Font::Build(const std::string& bytes) {
       Log::Error("Font atlas of " + std::to_string(static_cast<int>(px)) + " px does not fit in 4096 x 4096");
       continue;
     }
-    // The texture store keeps rows bottom-up; the packer writes them top-down.
+    auto source = std::make_shared<AtlasSource>();
+    source->bytes = _bytes;
+    source->px = px;
+    source->width = w;
+    source->height = h;
+    source->codepoints = cps;
+    source->chars = LayOut(_info->font, px, cps, rects);
+    source->rects = std::move(rects);
+    const std::vector<stbtt_packedchar>& chars = source->chars;
     engine::Bitmap img;
     img.width = w;
     img.height = h;
-    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        size_t to = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-        img.rgba[to] = img.rgba[to + 1] = img.rgba[to + 2] = 255;
-        img.rgba[to + 3] = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-      }
     FontAtlas atlas;
     atlas.pixelsPerEm = px;
-    atlas.texture = TextureStore::Create(std::move(img));
+    atlas.texture = TextureStore::CreatePainted(std::move(img), [source](engine::Bitmap& out) { source->Paint(out); });
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
     for (size_t i = 0; i < cps.size(); ++i) {
       const stbtt_packedchar& c = chars[i];

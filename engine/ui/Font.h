@@ -1,6 +1,7 @@
 #pragma once
-// DejaVu Sans, found on the system and rasterised once into atlases of a few pixel sizes, so
-// text stays sharp from small labels to titles. Metrics are in em units (1 = the font size);
+// DejaVu Sans, found on the system and laid out into atlases of a few pixel sizes, so text
+// stays sharp from small labels to titles. An atlas's glyphs are rasterised when its texture is
+// first read (a drawn frame's upload); layout needs only the boxes, known from the start. Metrics are in em units (1 = the font size);
 // a missing font file is one logged error, and every glyph then draws as a box.
 // Covered: printable ASCII, Latin-1, and a few signs (dashes, quotes, ..., bullet, euro,
 // arrows, star, check); anything else draws as '?'.
@@ -64,7 +65,7 @@ class Font {
   void BuildBoxes();
 
   std::unique_ptr<Info> _info;
-  std::string _bytes;
+  std::shared_ptr<const std::string> _bytes;  // shared with the atlases' painters
   std::vector<FontAtlas> _atlases;  // by pixel size, smallest first
   std::unordered_map<int, float> _advances;
   bool _loaded = false;

@@ -1,8 +1,12 @@
 #pragma once
 // Paints flat shapes into a square cell of an image, anti-aliased from signed distances
 // (negative inside, in pixels of the cell; y up). The sprite set's icons are drawn with it.
+//
+// A shape (`Sdf`) is a value: its primitives and combinations are kept flat in one array and
+// evaluated by one switch per node, and it knows the box outside which its distance exceeds
+// half a pixel, so painting visits only the pixels near the shape.
 
-#include <functional>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,7 +16,34 @@ namespace engine::ui {
 
 class IconPainter {
  public:
-  using Sdf = std::function<float(Vector2)>;
+  class Sdf {
+   public:
+    // The signed distance at `p`.
+    float operator()(Vector2 p) const { return Eval(static_cast<int32_t>(_nodes.size()) - 1, p); }
+    // A box holding every point where the distance is at most zero.
+    Vector2 boundsMin() const { return _min; }
+    Vector2 boundsMax() const { return _max; }
+
+   private:
+    friend class IconPainter;
+    enum class Kind : uint8_t { Circle, Box, Capsule, Polygon, Ring, Union, Subtract, Intersect, Grow };
+    struct Node {
+      Kind kind;
+      Vector2 a, b;           // centre / half size / end points
+      float r = 0, w = 0;     // radius, ring width or growth
+      float cs = 1, sn = 0;   // the box's turn
+      uint32_t first = 0, count = 0;  // the polygon's points
+      int32_t lhs = -1;       // a combination's left operand; its right one is the node before it
+    };
+
+    float Eval(int32_t i, Vector2 p) const;
+    static Sdf Leaf(Node n, Vector2 min, Vector2 max);
+    static Sdf Combine(Kind kind, Sdf a, const Sdf& b, Vector2 min, Vector2 max);
+
+    std::vector<Node> _nodes;
+    std::vector<Vector2> _points;
+    Vector2 _min, _max;
+  };
 
   // The cell at (x, y) of `image` (bottom-up rows), `size` pixels wide and high.
   IconPainter(engine::Bitmap& image, int x, int y, int size) : _img(image), _x(x), _y(y), _size(size) {}

@@ -11,26 +11,51 @@ constexpr int kStride = Sprites::kCell + 2 * kGutter;
 constexpr int kColumns = 4;
 constexpr int kRows = (Sprites::kCapacity + kColumns - 1) / kColumns;
 
+// A cell's painter is kept and run when the set's texture is next read (a backend's upload), so
+// a run that never draws an icon never paints one.
+struct Cell {
+  Sprites::Paint paint;
+  bool painted = false;
+};
+
 struct Set {
-  engine::Bitmap image;
   std::vector<Sprite> sprites = std::vector<Sprite>(Sprites::kCapacity);
+  std::vector<Cell> cells = std::vector<Cell>(Sprites::kCapacity);
   TextureId texture = 0;
+  int width = 0, height = 0;
 };
 
 int CellX(int index) { return (index % kColumns) * kStride + kGutter; }
 int CellY(int index) { return (index / kColumns) * kStride + kGutter; }
 
-void Draw(Set& s, int index, std::string name, const Sprites::Paint& paint, float border) {
+void PaintCell(engine::Bitmap& image, int index, const Sprites::Paint& paint) {
   const int x0 = CellX(index), y0 = CellY(index);
   for (int y = y0; y < y0 + Sprites::kCell; ++y)
     for (int x = x0; x < x0 + Sprites::kCell; ++x) {
-      uint8_t* px = &s.image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.image.width) + static_cast<size_t>(x)) * 4];
+      uint8_t* px = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
       px[0] = px[1] = px[2] = 255;
       px[3] = 0;
     }
-  IconPainter painter(s.image, x0, y0, Sprites::kCell);
+  IconPainter painter(image, x0, y0, Sprites::kCell);
   paint(painter);
-  const float w = static_cast<float>(s.image.width), h = static_cast<float>(s.image.height);
+}
+
+Set& TheSet();
+
+void PaintPending(engine::Bitmap& image) {
+  Set& s = TheSet();
+  for (size_t i = 0; i < s.cells.size(); ++i) {
+    Cell& c = s.cells[i];
+    if (c.painted || !c.paint) continue;
+    c.painted = true;
+    PaintCell(image, static_cast<int>(i), c.paint);
+  }
+}
+
+// Records the sprite at once (its place in the texture never changes); the pixels follow.
+void Place(Set& s, int index, std::string name, Sprites::Paint paint, float border) {
+  const int x0 = CellX(index), y0 = CellY(index);
+  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
   Sprite sp;
   sp.texture = s.texture;
   sp.uvMin = {static_cast<float>(x0) / w, static_cast<float>(y0) / h};
@@ -39,21 +64,23 @@ void Draw(Set& s, int index, std::string name, const Sprites::Paint& paint, floa
   sp.border = {border, border, border, border};
   sp.name = std::move(name);
   s.sprites[static_cast<size_t>(index)] = std::move(sp);
+  s.cells[static_cast<size_t>(index)] = Cell{std::move(paint), false};
+  TextureStore::Invalidate(s.texture);
 }
 
 Set& TheSet() {
   static Set set = [] {
     Set s;
-    s.image.width = kColumns * kStride;
-    s.image.height = kRows * kStride;
+    engine::Bitmap image;
+    s.width = image.width = kColumns * kStride;
+    s.height = image.height = kRows * kStride;
     // White, fully transparent: filtering at icon edges then never darkens them.
-    s.image.rgba.assign(static_cast<size_t>(s.image.width) * static_cast<size_t>(s.image.height) * 4, 0);
-    for (size_t i = 0; i < s.image.rgba.size(); i += 4) s.image.rgba[i] = s.image.rgba[i + 1] = s.image.rgba[i + 2] = 255;
-    s.texture = TextureStore::Create(s.image);
+    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+    s.texture = TextureStore::CreatePainted(std::move(image), &PaintPending);
     using P = IconPainter;
-    Draw(s, Sprites::kCircle, "circle", [](P& p) { p.Fill(P::Circle({64, 64}, 63), Color::white()); }, 0.0f);
-    Draw(s, Sprites::kRounded, "rounded", [](P& p) { p.Fill(P::Box({64, 64}, {64, 64}, 36), Color::white()); }, 40.0f);
-    TextureStore::Update(s.texture, s.image);
+    Place(s, Sprites::kCircle, "circle", [](P& p) { p.Fill(P::Circle({64, 64}, 63), Color::white()); }, 0.0f);
+    Place(s, Sprites::kRounded, "rounded", [](P& p) { p.Fill(P::Box({64, 64}, {64, 64}, 36), Color::white()); }, 40.0f);
     return s;
   }();
   return set;
@@ -73,8 +100,7 @@ bool Sprites::Register(int index, std::string name, const Paint& paint, float bo
   if (named >= 0 && named != index) return refuse("the name is taken by index " + std::to_string(named));
   const Sprite& there = s.sprites[static_cast<size_t>(index)];
   if (there && there.name != name) return refuse("the cell holds '" + there.name + "'");
-  Draw(s, index, std::move(name), paint, border);
-  TextureStore::Update(s.texture, s.image);
+  Place(s, index, std::move(name), paint, border);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The sprite set: icons drawn in code into one texture, shared by images and by the <sprite=N>
 // tags of rich-text labels. A program registers its icons at fixed indices (labels' markup
-// depends on them), each drawn once, when it is registered. The engine's own shapes sit at the
+// depends on them). An icon is painted when the set's texture is first read after its
+// registration (the backend's upload of a drawn frame), so its painter is kept until then and
+// must not refer to anything that dies before; a headless run paints none. The engine's own shapes sit at the
 // top indices: "circle" (kCircle) and "rounded" (kRounded: a rounded square with 40-pixel borders,
 // for sliced panels), white, to be tinted by their image.
 //

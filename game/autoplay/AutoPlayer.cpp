@@ -81,6 +81,10 @@ std::string AutoPlayReport::ToJson() const {
     j["highestLevel"][name] = level == highestLevel.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(level->second);
     j["highestItem"][name] = item == highestItem.end() ? nlohmann::ordered_json() : nlohmann::ordered_json(item->second);
   }
+  j["tutorial"] = nlohmann::ordered_json::array();
+  for (const TutorialStepPlayed& t : tutorial)
+    j["tutorial"].push_back({{"buildIndex", t.buildIndex}, {"hint", t.hint}, {"shownAt", t.shownAt},
+                             {"endedAt", t.endedAt < 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(t.endedAt)}});
   return j.dump(2) + "\n";
 }
 
@@ -106,6 +110,7 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
   _screens.OnSceneLoaded();
+  _tutorial.OnSceneLoaded(_report.tutorial);
   if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
   _enemiesAlive.clear();
   _defendersAlive.clear();
@@ -415,7 +420,18 @@ void AutoPlayer::ObserveFight() {
 }
 
 bool AutoPlayer::Decide(Table& table) {
-  return TryMerge(table) || TryThrow(table) || TryBuy(table) || TrySell(table);
+  // A tutorial hint on screen: make the move it shows.
+  const TutorialPilot::Move hinted = _tutorial.Next(table);
+  if (hinted.kind == TutorialPilot::Move::Kind::Wait) return false;
+  if (hinted.kind == TutorialPilot::Move::Kind::Tap) {
+    Tap(hinted.from, hinted.price);
+    return true;
+  }
+  if (hinted.kind == TutorialPilot::Move::Kind::Drag) {
+    DragPath(hinted.from, hinted.to);
+    return true;
+  }
+  return TryMerge(table) || (!TutorialPilot::ThrowsRefused() && TryThrow(table)) || TryBuy(table) || TrySell(table);
 }
 
 void AutoPlayer::OnPollEvents() {
@@ -431,6 +447,7 @@ void AutoPlayer::OnPollEvents() {
     return;
   }
   Observe(*table);
+  _tutorial.Observe(_report.tutorial);
 
   if (_screenshotIn >= 0 && --_screenshotIn < 0) engine::Screenshots::Capture("merge");
 

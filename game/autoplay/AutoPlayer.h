@@ -23,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/TutorialPilot.h"
 #include "game/autoplay/ScreenPilot.h"
 
 namespace game {
@@ -62,6 +63,7 @@ struct AutoPlayReport {
   double wallSeconds = 0.0;
   uint64_t seed = 0;
   std::vector<LevelPlayed> levels;  // every level played, in order
+  std::vector<TutorialStepPlayed> tutorial;  // the tutorial's hints, in order
 
   // moneyStart - paid + 50 * sales + bounties + reward + moneyLevelStarts, which the money at the
   // end must equal.
@@ -124,6 +126,7 @@ class AutoPlayer : public engine::Subsystem {
   bool _play;
   bool _passive;
   ScreenPilot _screens;
+  TutorialPilot _tutorial;
   int _moneyNow = 0;        // the money at this frame
   int _moneyLeftWith = -1;  // the money when the last level was left; -1 until one was
   bool _held = false;  // a move's press is down

@@ -14,7 +14,6 @@
 #include "game/board/HandFollower.h"
 #include "game/board/ItemThrower.h"
 #include "game/board/Table.h"
-#include "game/board/Tutorial.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
 #include "game/ui/GameIcons.h"
@@ -94,6 +93,9 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   ground->transform()->SetPosition(def.position + Vector3{0.0f, -0.13f, 2.0f});
   ground->transform()->SetLocalScale({3.0f, 1.0f, 3.0f});
   ground->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.42f, 0.55f, 0.33f, 1});
+  // The ground and the plinth only receive shadows: nothing lies below them to be shaded, and as
+  // casters they would stretch the shadow map's box over the whole field.
+  ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
   // A release over the ground is a release off the board: the piece goes home.
   ground->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& c) {
     c.SetSize({10.0f, 0.01f, 10.0f});
@@ -107,6 +109,7 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   plinth->transform()->SetLocalScale({step * static_cast<float>(def.cellsCountX) + 0.15f, 0.06f,
                                       step * static_cast<float>(def.cellsCountY) + 0.15f});
   plinth->GetComponent<engine::MeshRenderer>()->material()->SetColor({0.45f, 0.32f, 0.22f, 1});
+  plinth->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
 
   engine::GameObject* board = build.scene.CreateGameObject("Table");
   board->transform()->SetPosition(def.position);
@@ -138,10 +141,6 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   });
 }
 
-void BoardFeature::ResetProcessState() const {
-  Table::busy = false;
-  // The tutorial's flags and hints live with the board until the tutorial is a feature of its own.
-  Tutorial::ResetProcessState();
-}
+void BoardFeature::ResetProcessState() const { Table::busy = false; }
 
 }  // namespace game

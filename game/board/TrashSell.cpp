@@ -12,6 +12,7 @@
 #include "framework/monetization/MoneySystem.h"
 #include "game/board/MovingObject.h"
 #include "game/board/Table.h"
+#include "game/board/Tutorial.h"
 #include "game/ui/MoneyFeedback.h"
 #include "game/ui/SoundManager.h"
 
@@ -29,7 +30,10 @@ MovingObject* TrashSell::Candidate() const {
   game::Table* board = table.get();
   MovingObject* piece = board ? board->currentmMovingObject.get() : nullptr;
   // Only a piece that is on the board: one already sold, or flying into a merge, has no cell
-  // and would be paid for twice.
+  // and would be paid for twice. While the throw hint is up, none: the tutorial's only piece is
+  // the one to throw and buying is refused, so sold it would leave a board that never arms a
+  // soldier (and the area does not light up to invite it).
+  if (Tutorial::ThrowGun) return nullptr;
   return piece && piece->lastCell() ? piece : nullptr;
 }
 

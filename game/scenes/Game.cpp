@@ -1,5 +1,7 @@
 #include "game/scenes/Game.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "game/combat/feature/CombatFeature.h"
 #include "game/items/ItemsFeature.h"
 #include "game/scenes/StageFeature.h"
+#include "game/tutorial/feature/TutorialFeature.h"
 #include "game/screens/ScreensFeature.h"
 #include "game/ui/settings/SettingsFeature.h"
 
@@ -33,7 +36,18 @@ void ReadScenes(GameData& data, engine::DataErrors& errors) {
     if (first != (def.builder == "first"))
       s["builder"].Fail(first ? "build index 0 is the first scene (builder \"first\")"
                               : "only build index 0 is the first scene; levels use builder \"level\"");
-    if (def.builder == "level") def.level = s["level"].String(false);
+    if (def.builder == "level") {
+      def.level = s["level"].String(false);
+      // A level is a file under the data folder: a path that leaves it (absolute, or through
+      // "..") would read whatever file it names.
+      const std::filesystem::path level = def.level;
+      const bool leaves = level.has_root_path() ||
+                          std::any_of(level.begin(), level.end(), [](const std::filesystem::path& p) { return p == ".."; });
+      if (!def.level.empty() && leaves) {
+        s["level"].Fail("expected a file under the data folder, like \"levels/level1.json\"");
+        def.level.clear();
+      }
+    }
     data.scenes.push_back(def);
   }
 }
@@ -49,7 +63,8 @@ Game::FeatureList Game::Features() {
   static const CombatFeature combat;
   static const SettingsFeature settings;
   static const ScreensFeature screens;  // after every feature that puts an element on the game screen
-  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens};
+  static const TutorialFeature tutorial;  // last: its overlay is drawn over every screen
+  static const Feature* const list[] = {&stage, &items, &board, &supply, &combat, &settings, &screens, &tutorial};
   return list;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/DataReader.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Preferences.h"
 #include "game/scenes/Game.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,7 @@ const std::shared_ptr<const game::GameData>& GameWorld::data() {
 }
 
 engine::Scene& GameWorld::LoadLevel(int buildIndex) {
+  if (!_tutorial && !engine::Preferences::HasKey("tutorial")) engine::Preferences::SetInt("tutorial", 1);
   engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data()));
   return engine().LoadSceneNow(buildIndex);
 }

@@ -27,8 +27,11 @@ class GameWorld : public TestWorld {
   // The data of the data root, read through every feature once per world; a fault fails the
   // test (and the data is still usable).
   const std::shared_ptr<const game::GameData>& data();
-  // Sets the build list from that data and loads the scene at `buildIndex` now.
+  // Sets the build list from that data and loads the scene at `buildIndex` now. The player is a
+  // returning one (the preferences key "tutorial" is 1, unless the test stored a value) so the
+  // board is free; after RunTutorial() the profile is a fresh one and the level runs the tutorial.
   engine::Scene& LoadLevel(int buildIndex = 1);
+  void RunTutorial() { _tutorial = true; }
   // A loaded level opens on its start screen: taps its start button as a finger would and steps
   // until the in-game overlay has slid in, so the fight runs and its buttons are in place.
   void StartFight();
@@ -36,6 +39,7 @@ class GameWorld : public TestWorld {
  private:
   std::filesystem::path _oldRoot;
   std::shared_ptr<const game::GameData> _data;
+  bool _tutorial = false;
 };
 
 }  // namespace mftest

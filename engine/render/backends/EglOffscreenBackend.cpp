@@ -32,17 +32,17 @@ std::string EglError(const char* what) {
 }  // namespace
 
 std::unique_ptr<EglOffscreenBackend> EglOffscreenBackend::Create(int width, int height, int samples,
-                                                                 std::string* error) {
+                                                                 std::string* error, RenderQualityLevel quality) {
   std::unique_ptr<EglOffscreenBackend> b(new EglOffscreenBackend());
   std::string why;
-  if (!b->Init(width, height, samples, &why)) {
+  if (!b->Init(width, height, samples, quality, &why)) {
     if (error) *error = why;
     return nullptr;
   }
   return b;
 }
 
-bool EglOffscreenBackend::Init(int width, int height, int samples, std::string* error) {
+bool EglOffscreenBackend::Init(int width, int height, int samples, RenderQualityLevel quality, std::string* error) {
   if (width <= 0 || height <= 0) {
     *error = "the size must be positive";
     return false;
@@ -100,9 +100,11 @@ bool EglOffscreenBackend::Init(int width, int height, int samples, std::string* 
   }
   if (const GLubyte* r = glGetString(GL_RENDERER)) _device = reinterpret_cast<const char*>(r);
 
+  _quality = ResolveRenderQuality(quality, _device, samples);
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  _samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+  _samples = _quality.samples > 1 ? std::min(_quality.samples, static_cast<int>(maxSamples)) : 0;
+  _quality.samples = _samples;
   _width = width;
   _height = height;
   glGenFramebuffers(1, &_fbo);
@@ -134,7 +136,7 @@ bool EglOffscreenBackend::Init(int width, int height, int samples, std::string* 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   _gl = std::make_unique<GlRenderer>();
-  if (!_gl->Init(error)) return false;
+  if (!_gl->Init(_quality.softShadows, error)) return false;
   Screen::SetSize(width, height);
   return true;
 }

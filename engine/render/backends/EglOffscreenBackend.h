@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -15,9 +16,12 @@ class GlRenderer;
 class EglOffscreenBackend final : public RenderBackend {
  public:
   // Null, with the reason in `error`, where no context can be made. Sets the Screen size.
-  // With samples > 1 the frame is drawn multisampled and resolved before it is read.
+  // With samples > 1 the frame is drawn multisampled and resolved before it is read. The
+  // quality decides from the renderer whether those samples and soft shadows are spent (High:
+  // always, as asked; Auto: not on a CPU renderer).
   static std::unique_ptr<EglOffscreenBackend> Create(int width, int height, int samples = 0,
-                                                     std::string* error = nullptr);
+                                                     std::string* error = nullptr,
+                                                     RenderQualityLevel quality = RenderQualityLevel::High);
   ~EglOffscreenBackend() override;
 
   const char* name() const override { return "offscreen"; }
@@ -35,10 +39,11 @@ class EglOffscreenBackend final : public RenderBackend {
   int height() const { return _height; }
   // The GL renderer string ("llvmpipe ...").
   const std::string& device() const { return _device; }
+  const RenderQuality& quality() const { return _quality; }
 
  private:
   EglOffscreenBackend() = default;
-  bool Init(int width, int height, int samples, std::string* error);
+  bool Init(int width, int height, int samples, RenderQualityLevel quality, std::string* error);
   bool MakeCurrent();
 
   void* _display = nullptr;
@@ -48,6 +53,7 @@ class EglOffscreenBackend final : public RenderBackend {
   uint32_t _resolveFbo = 0, _resolveColor = 0;
   int _width = 0, _height = 0, _samples = 0;
   std::string _device;
+  RenderQuality _quality;
   std::unique_ptr<GlRenderer> _gl;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
@@ -61,9 +62,10 @@ struct GlRenderer::Program {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+// `sources` are joined in order (a header of defines, then the body).
+GLuint Compile(GLenum type, std::initializer_list<const char*> sources, std::string* error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  glShaderSource(s, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -77,8 +79,8 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
   return s;
 }
 
-bool Link(GLuint& program, const char* vs, const char* fs, std::string* error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+bool Link(GLuint& program, const char* vs, std::initializer_list<const char*> fs, std::string* error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, {vs}, error);
   if (!v) return false;
   GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
   if (!f) {
@@ -150,15 +152,17 @@ void Scissor(Rect r, Rect bounds) {
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(std::string* error) {
+bool GlRenderer::Init(bool softShadows, std::string* error) {
+  _softShadows = softShadows;
   _mesh = std::make_unique<Program>();
   _colored = std::make_unique<Program>();
   _line = std::make_unique<Program>();
   _depth = std::make_unique<Program>();
-  if (!Link(_mesh->id, gl::kMeshVertex, gl::kMeshFragment, error)) return false;
-  if (!Link(_colored->id, gl::kColoredVertex, gl::kColoredFragment, error)) return false;
-  if (!Link(_line->id, gl::kLineVertex, gl::kLineFragment, error)) return false;
-  if (!Link(_depth->id, gl::kDepthVertex, gl::kDepthFragment, error)) return false;
+  const char* meshHeader = softShadows ? "#version 300 es\n#define SOFT_SHADOWS 1\n" : "#version 300 es\n#define SOFT_SHADOWS 0\n";
+  if (!Link(_mesh->id, gl::kMeshVertex, {meshHeader, gl::kMeshFragmentBody}, error)) return false;
+  if (!Link(_colored->id, gl::kColoredVertex, {gl::kColoredFragment}, error)) return false;
+  if (!Link(_line->id, gl::kLineVertex, {gl::kLineFragment}, error)) return false;
+  if (!Link(_depth->id, gl::kDepthVertex, {gl::kDepthFragment}, error)) return false;
   for (Program* p : {_mesh.get(), _colored.get(), _line.get(), _depth.get()}) p->Locate();
 
   glGenVertexArrays(1, &_dynamicVao);
@@ -484,7 +488,7 @@ void GlRenderer::DrawMesh(const RenderFrame& frame, const CameraPass& pass, cons
   glUniform1f(p.glossiness, m.glossiness);
   glUniform3f(p.cameraPos, pass.position.x, pass.position.y, pass.position.z);
   bool shadowed = L.shadows && _shadowsReady && item.receiveShadows;
-  glUniform1i(p.shadows, shadowed ? (L.softShadows ? 2 : 1) : 0);
+  glUniform1i(p.shadows, shadowed ? (L.softShadows && _softShadows ? 2 : 1) : 0);
   glUniform1f(p.shadowStrength, L.shadowStrength);
   glUniform1f(p.shadowTexel, 1.0f / kShadowMapSize);
   glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, L.shadowViewProjection.data());

@@ -28,7 +28,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Compiles the programs and makes the shared buffers; false (with the reason) on failure.
-  bool Init(std::string* error);
+  // Without `softShadows` a soft light's shadows take one linearly compared tap, not 3x3.
+  bool Init(bool softShadows, std::string* error);
   // Draws the frame into `framebuffer` (0: the window's), `width` x `height` pixels.
   void Draw(const RenderFrame& frame, uint32_t framebuffer, int width, int height);
   // Reads the bound framebuffer's pixels, rows bottom-up.
@@ -69,6 +70,7 @@ class GlRenderer {
   uint32_t _lineVao = 0, _lineVbo = 0;
   uint32_t _shadowFbo = 0, _shadowTex = 0;
   bool _shadowsReady = false;
+  bool _softShadows = true;
   bool _ready = false;
 };
 

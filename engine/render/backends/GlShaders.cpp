@@ -39,7 +39,8 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+// Follows a "#version" line and the SOFT_SHADOWS define (1: the 3x3 filter; 0: one tap).
+const char* const kMeshFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 v_world;
@@ -72,7 +73,9 @@ float Lit() {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
   // The box is fitted to the casters; receivers behind them (the ground) lie past its far side.
   p.z = min(p.z, 1.0) - 0.0015;
+  // One tap compares against 2x2 texels with linear filtering; the soft filter takes 3x3 such taps.
   float s;
+#if SOFT_SHADOWS
   if (u_shadows == 1) {
     s = texture(u_shadowMap, p);
   } else {
@@ -81,6 +84,9 @@ float Lit() {
       for (int x = -1; x <= 1; ++x) s += texture(u_shadowMap, p + vec3(float(x), float(y), 0.0) * u_shadowTexel);
     s /= 9.0;
   }
+#else
+  s = texture(u_shadowMap, p);
+#endif
   return mix(1.0, s, u_shadowStrength);
 }
 

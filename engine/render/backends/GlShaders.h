@@ -5,7 +5,8 @@ namespace engine::gl {
 
 // Meshes: the standard lit shader, unlit, and the vertex bends of the shader drivers.
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+// The fragment body follows "#version 300 es" and "#define SOFT_SHADOWS 0|1".
+extern const char* const kMeshFragmentBody;
 // Coloured, textured vertices: 2D lists, world canvases, particles, the sky.
 extern const char* const kColoredVertex;
 extern const char* const kColoredFragment;

@@ -33,17 +33,18 @@ glfwinput::Letterbox OpeningSize(int width, int height) {
 }  // namespace
 
 std::unique_ptr<GlfwWindowBackend> GlfwWindowBackend::Create(int width, int height, const std::string& title,
-                                                             std::string* error) {
+                                                             std::string* error, RenderQualityLevel quality) {
   std::unique_ptr<GlfwWindowBackend> b(new GlfwWindowBackend());
   std::string why;
-  if (!b->Init(width, height, title, &why)) {
+  if (!b->Init(width, height, title, quality, &why)) {
     if (error) *error = why;
     return nullptr;
   }
   return b;
 }
 
-bool GlfwWindowBackend::Init(int width, int height, const std::string& title, std::string* error) {
+bool GlfwWindowBackend::Init(int width, int height, const std::string& title, RenderQualityLevel quality,
+                             std::string* error) {
   glfwSetErrorCallback(&OnGlfwError);
   if (!glfwInit()) {
     *error = "the window system could not be started: " + g_lastGlfwError;
@@ -87,11 +88,16 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, st
     if (mode && mmWide > 0) Screen::SetDpi(static_cast<float>(mode->width) / (static_cast<float>(mmWide) / 25.4f));
   }
 
+  // The quality follows the renderer, known now that the context is.
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  _device = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  _quality = ResolveRenderQuality(quality, _device, 4);
   _gl = std::make_unique<GlRenderer>();
-  if (!_gl->Init(error)) return false;
+  if (!_gl->Init(_quality.softShadows, error)) return false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  _samples = std::min(4, static_cast<int>(maxSamples));
+  _samples = _quality.samples > 1 ? std::min(_quality.samples, static_cast<int>(maxSamples)) : 0;
+  _quality.samples = _samples;
   UpdateLetterbox();
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);
@@ -152,7 +158,19 @@ bool GlfwWindowBackend::EnsureTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   // A multisampled picture is resolved into a plain one of the same size before it is copied
-  // between the bars: a multisample resolve cannot move or scale.
+  // between the bars: a multisample resolve cannot move or scale. A plain one is copied as it is.
+  if (_samples == 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      Log::Error("Window: the picture's framebuffer (" + std::to_string(width) + "x" + std::to_string(height) +
+                 ") is incomplete; nothing is drawn");
+      FreeTarget();
+      return false;
+    }
+    _targetWidth = width;
+    _targetHeight = height;
+    return true;
+  }
   glGenFramebuffers(1, &_resolveFbo);
   glGenRenderbuffers(1, &_resolveColor);
   glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
@@ -255,16 +273,18 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   if (fw <= 0 || fh <= 0 || _box.width <= 0 || _box.height <= 0) return;
   if (!EnsureTarget(_box.width, _box.height)) return;
   _gl->Draw(frame, _fbo, _box.width, _box.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-  glBlitFramebuffer(0, 0, _box.width, _box.height, 0, 0, _box.width, _box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (_samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _box.width, _box.height, 0, 0, _box.width, _box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   // The bars, then the picture between them, pixel for pixel.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fw, fh);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Picture());
   glBlitFramebuffer(0, 0, _box.width, _box.height, _box.x, _box.y, _box.x + _box.width, _box.y + _box.height,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -273,8 +293,8 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
 bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
   // The picture without its bars: screenshots and recordings have the game's shape.
   glfwMakeContextCurrent(_window);
-  if (!_resolveFbo) return false;
-  return _gl->ReadPixels(_resolveFbo, _targetWidth, _targetHeight, out);
+  if (!Picture()) return false;
+  return _gl->ReadPixels(Picture(), _targetWidth, _targetHeight, out);
 }
 
 void GlfwWindowBackend::Present() {

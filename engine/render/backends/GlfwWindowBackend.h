@@ -13,6 +13,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/backends/GlfwInput.h"
 
 struct GLFWwindow;
@@ -24,8 +25,10 @@ class GlRenderer;
 class GlfwWindowBackend final : public RenderBackend {
  public:
   // Null, with the reason in `error`, when no window with an OpenGL ES 3 context can be opened.
+  // High quality draws 4x multisampled with soft shadows; Auto picks Low on a CPU renderer.
   static std::unique_ptr<GlfwWindowBackend> Create(int width, int height, const std::string& title,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr,
+                                                   RenderQualityLevel quality = RenderQualityLevel::Auto);
   ~GlfwWindowBackend() override;
 
   const char* name() const override { return "window"; }
@@ -42,10 +45,13 @@ class GlfwWindowBackend final : public RenderBackend {
   void SetQuitKey(KeyCode key) { _quitKey = key; }
   // Where the picture lies in the window's framebuffer now.
   glfwinput::Letterbox letterbox() const { return _box; }
+  // The GL renderer string and the quality chosen for it.
+  const std::string& device() const { return _device; }
+  const RenderQuality& quality() const { return _quality; }
 
  private:
   GlfwWindowBackend() = default;
-  bool Init(int width, int height, const std::string& title, std::string* error);
+  bool Init(int width, int height, const std::string& title, RenderQualityLevel quality, std::string* error);
   void Queue(InputEvent e) { _events.push_back(e); }
   // Lets go of everything held when the window loses focus: the release would never arrive.
   void ReleaseHeld();
@@ -76,7 +82,11 @@ class GlfwWindowBackend final : public RenderBackend {
   glfwinput::Letterbox _box;
   KeyCode _quitKey = KeyCode::Escape;
   uint32_t _fbo = 0, _color = 0, _depth = 0, _resolveFbo = 0, _resolveColor = 0;
+  // The finished picture: the resolved one when multisampled, else the one drawn.
+  uint32_t Picture() const { return _samples > 0 ? _resolveFbo : _fbo; }
   int _targetWidth = 0, _targetHeight = 0, _samples = 0;
+  std::string _device;
+  RenderQuality _quality;
 };
 
 }  // namespace engine

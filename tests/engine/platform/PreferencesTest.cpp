@@ -12,6 +12,8 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -203,14 +205,16 @@ TEST(Preferences, AFileThatCannotBeReadIsKeptWholeAndTheStoreIsReadOnly) {
   struct Case {
     const char* name;
     bool folderInItsPlace;
+    bool fifoInItsPlace;
     int openErrno;
     int readErrno;
     const char* logged;
   };
   const Case cases[] = {
-      {"a folder in its place", true, 0, 0, "not a regular file"},
-      {"permission denied", false, EACCES, 0, "Permission denied"},
-      {"an I/O error", false, 0, EIO, "Input/output error"},
+      {"a folder in its place", true, false, 0, 0, "a folder, not a regular file"},
+      {"a FIFO in its place (opening it would wait for a writer)", false, true, 0, 0, "a FIFO, not a regular file"},
+      {"permission denied", false, false, EACCES, 0, "Permission denied"},
+      {"an I/O error", false, false, 0, EIO, "Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +222,8 @@ TEST(Preferences, AFileThatCannotBeReadIsKeptWholeAndTheStoreIsReadOnly) {
     if (c.folderInItsPlace) {
       fs::create_directories(folder.prefs());
       Write(folder.prefs() / "inside", kOldBytes);
+    } else if (c.fifoInItsPlace) {
+      ASSERT_EQ(::mkfifo(folder.prefs().c_str(), 0644), 0);
     } else {
       Write(folder.prefs(), kOldBytes);
     }
@@ -244,6 +250,8 @@ TEST(Preferences, AFileThatCannotBeReadIsKeptWholeAndTheStoreIsReadOnly) {
     if (c.folderInItsPlace) {
       EXPECT_TRUE(fs::is_directory(folder.prefs()));
       EXPECT_EQ(Read(folder.prefs() / "inside"), kOldBytes);
+    } else if (c.fifoInItsPlace) {
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder.prefs())));
     } else {
       EXPECT_EQ(Read(folder.prefs()), kOldBytes);
     }
@@ -332,6 +340,7 @@ TEST(PreferencesDeathTest, ACrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
   Paths::SetProfileDir(dir);
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 5000);
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"prefs.json"}) << "the dead writer's temporary file is removed";
   Preferences::Reload();
   Paths::ResetProfileDir();
 }
@@ -388,4 +397,88 @@ TEST(Preferences, AFailedWriteIsLoggedOnceAndTriedAgainUntilItSucceeds) {
   EXPECT_EQ(Read(world.profile() / "prefs.json"), "{\n  \"PlayerMoney\": 40\n}\n");
   EXPECT_TRUE(world.log().Contains("saved again"));
   Preferences::SetWriteInterval(Preferences::kDefaultWriteInterval);
+}
+
+// prefs.json as a symbolic link (relative, into another folder): read and written through, the
+// link stays a link; a link to nothing creates the file it names; a target that does not parse
+// is set aside beside the target.
+TEST(Preferences, ASymbolicLinkIsReadAndWrittenThroughAndStaysALink) {
+  Folder folder;
+  fs::create_directories(folder.path / "real");
+  Write(folder.path / "real" / "target.json", kOldBytes);
+  fs::create_symlink("real/target.json", folder.prefs());
+  auto world = WorldOn(folder);
+  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 5000);
+  Preferences::SetInt("PlayerMoney", 6000);
+  ASSERT_TRUE(Preferences::Save());
+  ASSERT_TRUE(fs::is_symlink(folder.prefs()));
+  EXPECT_EQ(fs::read_symlink(folder.prefs()), "real/target.json");
+  EXPECT_EQ(Read(folder.path / "real" / "target.json"), "{\n  \"PlayerMoney\": 6000,\n  \"tutorial\": 1\n}\n");
+  EXPECT_EQ(Entries(folder.path / "real"), std::vector<std::string>{"target.json"}) << "no temporary file left";
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 6000);
+
+  // A link to a file not made yet.
+  fs::remove(folder.prefs());
+  fs::create_symlink("real/later.json", folder.prefs());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 0);
+  Preferences::SetInt("PlayerMoney", 7);
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_TRUE(fs::is_symlink(folder.prefs()));
+  EXPECT_EQ(Read(folder.path / "real" / "later.json"), "{\n  \"PlayerMoney\": 7\n}\n");
+
+  // A target that does not parse: set aside beside it, and the next write goes through the link.
+  Write(folder.path / "real" / "later.json", "{ broken");
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 0);
+  EXPECT_EQ(Read(folder.path / "real" / "later.json.unreadable"), "{ broken");
+  Preferences::SetInt("PlayerMoney", 8);
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_TRUE(fs::is_symlink(folder.prefs()));
+  EXPECT_EQ(Read(folder.path / "real" / "later.json"), "{\n  \"PlayerMoney\": 8\n}\n");
+
+  // A loop of links is a file that cannot be read: nothing is touched.
+  fs::remove(folder.prefs());
+  fs::create_symlink("prefs.json", folder.prefs());
+  Preferences::Reload();
+  EXPECT_TRUE(Preferences::IsReadOnly());
+  EXPECT_TRUE(fs::is_symlink(folder.prefs()));
+}
+
+// A start removes the temporary files of prefs.json's writers whose process is gone, beside the
+// file the path names and beside the link; a live process's, other files' and names of another
+// pattern stay.
+TEST(Preferences, TheNextStartRemovesTheTemporaryFilesOfDeadWriters) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+
+  Folder folder;
+  fs::create_directories(folder.path / "real");
+  Write(folder.path / "real" / "target.json", kOldBytes);
+  fs::create_symlink("real/target.json", folder.prefs());
+  const std::vector<std::string> kept = {
+      ".other.json.tmp-" + dead + "-ab",        // another file's
+      ".target.json.tmp-" + self + "-1f",       // this process's own
+      ".target.json.tmp-1-ff",                   // a live process's (init)
+      ".target.json.tmp-" + dead + "-xyz",      // not the pattern
+      ".target.json.tmp-" + dead + "-",         // not the pattern
+      "target.json",
+  };
+  for (const std::string& name : kept) Write(folder.path / "real" / name, "x");
+  Write(folder.path / "real" / (".target.json.tmp-" + dead + "-9c0ffee"), "half a write");
+  Write(folder.path / "real" / (".target.json.tmp-" + dead + "-1"), "");
+  Write(folder.path / (".prefs.json.tmp-" + dead + "-2"), "beside the link");
+  Write(folder.path / "real" / "target.json", kOldBytes);
+
+  auto world = WorldOn(folder);
+  EXPECT_EQ(Preferences::GetInt("PlayerMoney", 0), 5000);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(folder.path / "real"), expected);
+  EXPECT_FALSE(fs::exists(folder.path / (".prefs.json.tmp-" + dead + "-2"))) << "beside the link too";
+  EXPECT_EQ(world->log().Count(LogLevel::Info, "removed 3 temporary file(s)"), 1);
 }

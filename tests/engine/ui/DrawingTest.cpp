@@ -129,9 +129,10 @@ TEST(UIDrawing, LabelsShowTextAndInlineSpritesAndButtonsDarkenWhilePressed) {
 TEST(SpriteSet, IconsAreDrawnIntoTheirCellsAndFoundByNameAndIndex) {
   mftest::TestWorld world;
   RegisterTestIcons();
-  const engine::Bitmap* tex = TextureStore::Get(Sprites::texture());
-  ASSERT_NE(tex, nullptr);
+  ASSERT_NE(TextureStore::Get(Sprites::texture()), nullptr);
+  // Read afresh each time: a registration's pixels are painted at the next read of the texture.
   auto coverage = [&](const Sprite& s) {
+    const engine::Bitmap* tex = TextureStore::Get(Sprites::texture());
     int covered = 0, total = 0;
     for (int y = static_cast<int>(s.uvMin.y * tex->height); y < static_cast<int>(s.uvMax.y * tex->height); ++y)
       for (int x = static_cast<int>(s.uvMin.x * tex->width); x < static_cast<int>(s.uvMax.x * tex->width); ++x) {

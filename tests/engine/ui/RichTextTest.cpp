@@ -180,3 +180,30 @@ TEST(Font, AtlasesScaleFromSmallToLarge) {
   EXPECT_EQ(font.Find(font.AtlasFor(30), ' '), nullptr);
   EXPECT_EQ(font.Find(font.AtlasFor(30), 0x4E00), font.Find(font.AtlasFor(30), '?'));
 }
+
+namespace {
+
+// Glyphs are laid out when the font loads and rasterised when an atlas is first read; the
+// rasteriser checks each glyph lands where the layout put it (an error line if not).
+TEST(Font, AtlasesAreRasterisedWhenReadWhereTheLayoutPutTheGlyphs) {
+  LogCapture log;
+  std::unique_ptr<Font> font = Font::Load(Font::FindFile(FontStyle::Bold));
+  if (!font->loaded()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+  for (const FontAtlas& atlas : font->atlases()) {
+    const Glyph* w = font->Find(atlas, 'W');
+    ASSERT_NE(w, nullptr);
+    const Bitmap* img = TextureStore::Get(atlas.texture);
+    ASSERT_NE(img, nullptr);
+    ASSERT_EQ(img->rgba.size(), static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4);
+    // Ink inside the glyph's own rectangle, and the middle of 'W' is covered.
+    int inked = 0;
+    const int x0 = static_cast<int>(w->uvMin.x * img->width), x1 = static_cast<int>(w->uvMax.x * img->width);
+    const int y0 = static_cast<int>(w->uvMin.y * img->height), y1 = static_cast<int>(w->uvMax.y * img->height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) inked += img->rgba[(static_cast<size_t>(y) * img->width + x) * 4 + 3] > 128;
+    EXPECT_GT(inked, (x1 - x0) * (y1 - y0) / 5) << atlas.pixelsPerEm << " px";
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace

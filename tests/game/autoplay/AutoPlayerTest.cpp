@@ -16,8 +16,10 @@ struct PlayRun {
 };
 
 // The bot on the shipped level for `seconds` of game time, through the real pointer input.
-PlayRun Play(uint64_t seed, double seconds) {
+// On a fresh profile the level runs the tutorial.
+PlayRun Play(uint64_t seed, double seconds, bool freshProfile = false) {
   mftest::GameWorld world(seed);
+  if (freshProfile) world.RunTutorial();
   auto bot = std::make_unique<game::AutoPlayer>(true);
   game::AutoPlayer* player = bot.get();
   world.engine().AddSubsystem(std::move(bot));
@@ -52,4 +54,19 @@ TEST(AutoPlayerTest, ASeedReplaysTheSameGame) {
   EXPECT_EQ(a.report.sales, b.report.sales);
   EXPECT_EQ(a.report.moneyEnd, b.report.moneyEnd);
   EXPECT_EQ(a.report.highestItem, b.report.highestItem);
+}
+
+TEST(AutoPlayerTest, OnAFreshProfileTheBotFollowsTheTutorialsHintsAndPlaysOnToAWin) {
+  PlayRun run = Play(1, 70.0, true);
+  const game::AutoPlayReport& r = run.report;
+  ASSERT_EQ(r.tutorial.size(), 3u) << r.ToJson();
+  const char* hints[] = {"tap", "throw", "merge"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.tutorial[i].hint, hints[i]);
+    EXPECT_GE(r.tutorial[i].endedAt, r.tutorial[i].shownAt) << hints[i] << " never ended";
+  }
+  EXPECT_EQ(r.purchases, r.taps);
+  EXPECT_GT(r.merges, 2);
+  EXPECT_EQ(r.outcome, "win") << r.ToJson();
+  EXPECT_EQ(r.ExpectedMoney(), r.moneyEnd);
 }

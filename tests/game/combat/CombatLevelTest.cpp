@@ -247,26 +247,26 @@ TEST_F(CombatLevel, AnArmedDefenderShootsAtItsWeaponsRhythmFromTheShotEventAndDr
 }
 
 TEST_F(CombatLevel, TheFirstWaveComesAfterItsDelaysAndKillsPayTheirBounty) {
-  // Wave 1: 3 enemies ([3, 4) yields 3), 1.5 to 2.5 s apart.
+  // Wave 1: 2 enemies ([2, 3) yields 2), 1.5 to 2.5 s apart.
   const int64_t money = Template::MoneySystem::PlayerMoney();
   std::vector<double> spawned;
   EnemySpawner::OnEnemySpawn.Add([&](Enemy*) { spawned.push_back(engine::Time::timeAsDouble()); });
   world.StepSeconds(9.0);
-  ASSERT_EQ(spawned.size(), 3u);
+  ASSERT_EQ(spawned.size(), 2u);
   for (size_t i = 1; i < spawned.size(); ++i) {
     EXPECT_GE(spawned[i] - spawned[i - 1], 1.5);
     EXPECT_LE(spawned[i] - spawned[i - 1], 2.5 + 2.0 / 60.0);
   }
-  EXPECT_EQ(enemies->Soldiers().size(), 3u);
+  EXPECT_EQ(enemies->Soldiers().size(), 2u);
   // No second wave while one of the first lives.
   world.StepSeconds(6.0);
-  EXPECT_EQ(spawned.size(), 3u);
+  EXPECT_EQ(spawned.size(), 2u);
   for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) e->health->UpdateHealth(10000);
-  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + 3 * 50);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + 2 * 50);
   world.Step();
   EXPECT_EQ(enemies->WavesBeaten(), 1);
   world.StepSeconds(7.5);  // the wave delay (4 to 5 s) and the next spawn delay
-  EXPECT_GE(spawned.size(), 4u);
+  EXPECT_GE(spawned.size(), 3u);
 }
 
 TEST_F(CombatLevel, TheLastDefendersDeathLosesOnceAndTheWavesPayNothingAfter) {

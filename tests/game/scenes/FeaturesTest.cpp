@@ -77,7 +77,8 @@ std::vector<const game::Feature*> WithBanner(const BannerFeature& banner) {
 TEST(FeaturesTest, TheGameIsItsListOfFeaturesInOrder) {
   std::vector<std::string> names;
   for (const game::Feature* f : Game::Features()) names.emplace_back(f->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"stage", "items", "board", "supply", "combat", "settings", "screens"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"stage", "items", "board", "supply", "combat", "settings", "screens",
+                                              "tutorial"}));
 }
 
 TEST(FeaturesTest, ANewFeatureReadsItsOwnSectionAndBuildsIntoTheLevelBesideTheOthers) {
