@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "framework/ui/UIConteroller.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -109,6 +110,9 @@ void BM_CombatFrame(benchmark::State& state) {
   state.counters["logic_us"] = p.logic / n;
   state.counters["particles_us"] = p.particles / n;
   state.counters["logic_over_phys_nav"] = p.logic / (p.physics + p.navigation);
+  // Kinematic bodies out of the simulation (the living soldiers' ragdolls), of all bodies.
+  state.counters["parked_bodies"] = engine::PhysicsWorld::Get().parkedBodyCount();
+  state.counters["bodies"] = engine::PhysicsWorld::Get().bodyCount();
   state.counters["soldiers"] = static_cast<double>(enemies->Soldiers().size() + defenders->Soldiers().size());
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

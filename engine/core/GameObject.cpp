@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 int64_t g_nextSequence = 1;
-}
+uint64_t g_layerEpoch = 0;
+}  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform, TypeId transformClass)
     : _name(std::move(name)), _scene(scene) {
@@ -30,8 +31,11 @@ void GameObject::SetLayer(int layer) {
     Log::Error("A layer is a number from 0 to 31; '" + _name + "' keeps layer " + std::to_string(_layer));
     return;
   }
+  if (_layer != layer) ++g_layerEpoch;
   _layer = layer;
 }
+
+uint64_t GameObject::layerEpoch() { return g_layerEpoch; }
 
 void GameObject::SetLayerRecursively(int layer) {
   ForEachInHierarchy([layer](GameObject& go) { go.SetLayer(layer); }, true);

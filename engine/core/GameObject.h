@@ -36,6 +36,9 @@ class GameObject final : public Object {
 
   int layer() const { return _layer; }
   void SetLayer(int layer);
+  // Bumped by every layer change of any object, so a service that files objects by layer can
+  // tell when to file them again. Never reset.
+  static uint64_t layerEpoch();
   // Sets the layer of this object and every descendant.
   void SetLayerRecursively(int layer);
   const std::string& tag() const { return _tag; }

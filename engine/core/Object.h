@@ -26,6 +26,9 @@ class Object {
   int64_t GetInstanceID() const { return _instanceId; }
   // True from the moment Destroy was asked for (the object is still there until the frame ends).
   bool IsDestroyRequested() const { return _destroyRequested; }
+  // Bumped by every Destroy request of any object, so a service that drops what is going away
+  // can skip its search when nothing was asked to go. Never reset.
+  static uint64_t destroyRequestEpoch() { return s_destroyRequestEpoch; }
   const std::shared_ptr<LifeBlock>& Life() const { return _life; }
 
  protected:
@@ -37,6 +40,7 @@ class Object {
   std::shared_ptr<LifeBlock> _life;
   int64_t _instanceId;
   bool _destroyRequested = false;
+  inline static uint64_t s_destroyRequestEpoch = 0;
 };
 
 // A weak handle to an engine object, or to one of its interfaces. Holding one keeps nothing

@@ -283,6 +283,7 @@ void DestroyImmediate(Object* obj) {
 void Scene::RequestDestroy(Object* obj) {
   if (obj->_destroyRequested) return;
   obj->_destroyRequested = true;
+  ++Object::s_destroyRequestEpoch;
   _destroyQueue.emplace_back(obj);
 }
 

@@ -35,6 +35,7 @@ void Transform::UpdateWorld() const {
     _worldRotation = _localRotation;
   }
   _dirty = false;
+  ++_worldVersion;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {

@@ -104,6 +104,12 @@ class Transform : public Component {
   // mirrors transforms (physics) can skip its scan of them when nothing moved. Never reset.
   static uint64_t poseEpoch();
   static uint64_t hierarchyEpoch();
+  // Bumped each time this node's world pose is recomputed (after a change to it or an
+  // ancestor), so a cache of something placed by it can tell it is still current.
+  uint64_t worldVersion() const {
+    UpdateWorld();
+    return _worldVersion;
+  }
 
  protected:
   // The UI's rectangle transform re-lays out when its parent or sibling place changes.
@@ -123,6 +129,7 @@ class Transform : public Component {
   Vector3 _localScale{1, 1, 1};
 
   mutable bool _dirty = true;
+  mutable uint64_t _worldVersion = 0;
   mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
   mutable Quaternion _worldRotation;
 };

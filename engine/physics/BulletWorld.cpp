@@ -140,7 +140,7 @@ void BulletWorld::Reset() {
 void BulletWorld::Clear() {
   for (auto& j : _joints)
     if (j.serial) {
-      if (j.constraint) _world->removeConstraint(j.constraint.get());
+      if (j.constraint && j.inWorld) _world->removeConstraint(j.constraint.get());
       if (Joint* joint = j.ref.get()) joint->_handle = {};
     }
   for (auto& c : _colliders)
@@ -150,7 +150,7 @@ void BulletWorld::Clear() {
     }
   for (auto& b : _bodies)
     if (b.serial) {
-      _world->removeRigidBody(b.body.get());
+      if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
       if (Rigidbody* rb = b.ref.get()) rb->_handle = {};
     }
   // Constraints before bodies, bodies before the shapes they hold.
@@ -162,6 +162,9 @@ void BulletWorld::Clear() {
   _freeJoints.clear();
   _writeOrder.clear();
   _attachDirty = _scanDirty = _jointsDirty = false;
+  for (auto& list : _byLayer) list.clear();
+  _layersDirty = _purgeDirty = true;
+  _parkedCount = 0;
 }
 
 void BulletWorld::SetGravity(Vector3 gravity) {
@@ -235,6 +238,7 @@ void BulletWorld::AddCollider(Collider& c) {
   c._handle = {index, s.serial};
   // Attached at the next sync point: the body it belongs to may be waking right after it.
   _attachDirty = true;
+  _purgeDirty = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
@@ -255,6 +259,8 @@ void BulletWorld::ColliderChanged(Collider& c) {
   if (!s) return;
   s->shapeDirty = true;
   s->syncedValid = false;
+  s->queryValid = false;
+  ++_queryStamp;
   _scanDirty = true;
 }
 
@@ -267,6 +273,8 @@ void BulletWorld::Attach(uint32_t index, int body) {
   ColliderSlot& s = _colliders[index];
   s.attached = true;
   s.body = body;
+  s.queryValid = false;
+  _layersDirty = true;
   if (body >= 0) {
     BodySlot& b = _bodies[static_cast<size_t>(body)];
     auto at = std::upper_bound(b.colliders.begin(), b.colliders.end(), index,
@@ -304,6 +312,7 @@ void BulletWorld::Detach(uint32_t index) {
   s.attached = false;
   s.body = -1;
   _scanDirty = true;
+  _layersDirty = true;
 }
 
 bool BulletWorld::UpdateGeometry(ColliderSlot& s, bool checkScale) {
@@ -382,6 +391,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
   rb._handle = {index, b.serial};
   Vector3 v = rb._velocity, w = rb._angularVelocity;
   ApplyKind(index);
+  _purgeDirty = true;
   if (!rb._isKinematic) {
     // A body that comes (back) into the world keeps the velocities it was given or left with.
     b.body->setLinearVelocity(ToBt(v));
@@ -406,7 +416,9 @@ void BulletWorld::FreeBody(uint32_t index) {
     _colliders[c].attached = false;
     _colliders[c].body = -1;
   }
-  _world->removeRigidBody(b.body.get());
+  _layersDirty = true;
+  if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
+  if (b.parked) --_parkedCount;
   b.rb->_handle = {};
   b = BodySlot{};
   _freeBodies.push_back(index);
@@ -473,6 +485,7 @@ void BulletWorld::ApplyKind(uint32_t index) {
   // colliders) and its zero gravity: it leaves the world, changes, and comes back.
   BodySlot& b = _bodies[index];
   btRigidBody& body = *b.body;
+  if (b.parked) Unpark(index);
   DropJointsOf(static_cast<int>(index));
   if (body.isInWorld()) _world->removeRigidBody(&body);
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -585,9 +598,12 @@ void BulletWorld::RebuildCompound(uint32_t index) {
     body.updateInertiaTensor();
     body.activate(true);
   }
-  _world->updateSingleAabb(&body);
+  if (body.isInWorld()) _world->updateSingleAabb(&body);
   // Joint frames are held about the centre of mass and scaled with the body: they reconnect.
-  DropJointsOf(static_cast<int>(index));
+  // A joint between two kinematic bodies (or one and the world) holds nothing, so it keeps its
+  // frames until an end goes dynamic, which reconnects it anyway (ApplyKind): a kinematic
+  // ragdoll whose hands move against its forearms makes no new constraints every step.
+  DropJointsOf(static_cast<int>(index), b.rb->_isKinematic);
 }
 
 // ---- sync -----------------------------------------------------------------------------------
@@ -631,7 +647,16 @@ void BulletWorld::Scan() {
   _poseEpoch = Transform::poseEpoch();
   for (auto& s : _colliders) {
     if (!s.serial || !s.attached) continue;
-    if (s.syncedValid && !s.shapeDirty && SameMatrix(s.collider->transform()->localToWorldMatrix(), s.synced)) continue;
+    if (s.body >= 0 && _bodies[static_cast<size_t>(s.body)].parked) continue;
+    ScanCollider(s);
+  }
+  for (uint32_t i = 0; i < _bodies.size(); ++i)
+    if (_bodies[i].serial && !_bodies[i].parked) ScanBody(i);
+}
+
+void BulletWorld::ScanCollider(ColliderSlot& s) {
+  {
+    if (s.syncedValid && !s.shapeDirty && SameMatrix(s.collider->transform()->localToWorldMatrix(), s.synced)) return;
     UpdateGeometry(s, true);
     if (s.body < 0) {
       if (s.shapeDirty) {
@@ -649,17 +674,19 @@ void BulletWorld::Scan() {
       }
     }
   }
-  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+}
+
+void BulletWorld::ScanBody(uint32_t i) {
+  {
     BodySlot& b = _bodies[i];
-    if (!b.serial) continue;
     if (b.childMoved && !b.compoundDirty) b.compoundDirty = ChildPlacementChanged(b);
     b.childMoved = false;
     if (b.compoundDirty) {
       RebuildCompound(i);
-      continue;
+      return;
     }
     const Matrix4x4& m = b.rb->transform()->localToWorldMatrix();
-    if (b.syncedValid && SameMatrix(m, b.synced)) continue;
+    if (b.syncedValid && SameMatrix(m, b.synced)) return;
     b.synced = m;
     b.syncedValid = true;
     btTransform pose = BodyPose(b);
@@ -671,13 +698,140 @@ void BulletWorld::Scan() {
     }
     // A kinematic body keeps its last stepped pose as the interpolation pose: the step takes
     // the velocity of its motion from the difference.
-    _world->updateSingleAabb(b.body.get());
+    if (b.body->isInWorld()) _world->updateSingleAabb(b.body.get());
+  }
+}
+
+// ---- parking ----------------------------------------------------------------------------------
+//
+// A kinematic body touches nothing but dynamic bodies (Bullet pairs it with no static or
+// kinematic one), and a joint between two kinematic ends holds nothing. So a kinematic body with
+// no dynamic body near and no joint to one is taken out of the Bullet world: not mirrored, not
+// stepped. It comes back, mirrored as it stands, before anything dynamic can reach it (the margin
+// is far more than two steps of the fastest motion), and before it turns dynamic.
+
+namespace {
+// Metres between a parked body's reach and the nearest dynamic body's box: it comes back within
+// the first, leaves beyond the second.
+constexpr float kUnparkMargin = 1.0f;
+constexpr float kParkMargin = 2.0f;
+
+template <class Box>
+float DistanceToBox(Vector3 p, const Box& box) {
+  Vector3 d = Vector3::Max(Vector3::Max(box.min - p, p - box.max), Vector3::zero());
+  return d.magnitude();
+}
+}  // namespace
+
+void BulletWorld::RefreshParking(float dt) {
+  _movingBoxes.clear();
+  for (const auto& b : _bodies) {
+    if (!b.serial || b.rb->_isKinematic) continue;
+    btVector3 lo, hi;
+    b.body->getAabb(lo, hi);
+    float grow = 2.0f * dt * (b.body->getLinearVelocity().length() + b.body->getAngularVelocity().length());
+    Vector3 g{grow, grow, grow};
+    _movingBoxes.push_back({FromBt(lo) - g, FromBt(hi) + g});
+  }
+  // One box around them all, so a body far from every one of them is told apart in one test.
+  Box all{{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}, {-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity}};
+  for (const Box& box : _movingBoxes) {
+    all.min = Vector3::Min(all.min, box.min);
+    all.max = Vector3::Max(all.max, box.max);
+  }
+  auto nearAny = [&](Vector3 p, float within) {
+    if (_movingBoxes.empty() || DistanceToBox(p, all) >= within) return false;
+    for (const Box& box : _movingBoxes)
+      if (DistanceToBox(p, box) < within) return true;
+    return false;
+  };
+  // Bodies tied by a joint to a dynamic one stay in the world.
+  _tied.assign(_bodies.size(), 0);
+  auto dynamicEnd = [&](int i) { return i >= 0 && !_bodies[static_cast<size_t>(i)].rb->_isKinematic; };
+  for (const auto& s : _joints) {
+    if (!s.serial) continue;
+    int a = s.bodyA, b = s.bodyB;
+    if (!s.constraint) {
+      Rigidbody* own = s.joint->GetComponent<Rigidbody>();
+      BodySlot* sa = own ? FindBody(own->_handle) : nullptr;
+      Rigidbody* other = s.joint->_connectedBody.get();
+      BodySlot* sb = other ? FindBody(other->_handle) : nullptr;
+      a = sa ? static_cast<int>(sa - _bodies.data()) : -1;
+      b = sb ? static_cast<int>(sb - _bodies.data()) : -1;
+    }
+    if (dynamicEnd(a) && b >= 0) _tied[static_cast<size_t>(b)] = 1;
+    if (dynamicEnd(b) && a >= 0) _tied[static_cast<size_t>(a)] = 1;
+  }
+  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial || !b.rb->_isKinematic) continue;
+    if (!b.parked) {
+      if (_tied[i] || b.moved) continue;
+      // Its reach from its origin, with room for its children to move while it is out.
+      Vector3 p = b.rb->transform()->position();
+      float reach = 0.0f;
+      for (uint32_t c : b.colliders) {
+        const WorldShape& w = _colliders[c].shape;
+        float r = w.kind == ShapeKind::Box       ? w.halfExtents.magnitude()
+                  : w.kind == ShapeKind::Sphere ? w.radius
+                                                : w.radius + 0.5f * (w.segmentB - w.segmentA).magnitude();
+        reach = std::max(reach, (w.center - p).magnitude() + r);
+      }
+      b.reach = 2.0f * reach;
+      if (!nearAny(p, b.reach + kParkMargin)) Park(i);
+    } else {
+      bool near = _tied[i] != 0 || (!_movingBoxes.empty() && nearAny(b.rb->transform()->position(), b.reach + kUnparkMargin));
+      if (near) Unpark(i);
+    }
+  }
+}
+
+void BulletWorld::Park(uint32_t index) {
+  BodySlot& b = _bodies[index];
+  for (auto& s : _joints)
+    if (s.serial && s.constraint && s.inWorld && (s.bodyA == static_cast<int>(index) || s.bodyB == static_cast<int>(index))) {
+      _world->removeConstraint(s.constraint.get());
+      s.inWorld = false;
+    }
+  if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
+  // Not stepped while out, so it has no motion to report.
+  b.body->setLinearVelocity(btVector3(0, 0, 0));
+  b.body->setAngularVelocity(btVector3(0, 0, 0));
+  b.parked = true;
+  ++_parkedCount;
+}
+
+void BulletWorld::Unpark(uint32_t index) {
+  BodySlot& b = _bodies[index];
+  b.parked = false;
+  --_parkedCount;
+  // Mirrored as the scan would have mirrored it while it was out.
+  for (uint32_t c : b.colliders) ScanCollider(_colliders[c]);
+  ScanBody(index);
+  btRigidBody& body = *b.body;
+  // Its first step back starts from where it is, with no motion from before it left.
+  body.setInterpolationWorldTransform(body.getWorldTransform());
+  _world->addRigidBody(&body);
+  for (auto& s : _joints) {
+    if (!s.serial || !s.constraint || s.inWorld) continue;
+    if (s.bodyA != static_cast<int>(index) && s.bodyB != static_cast<int>(index)) continue;
+    bool otherParked = (s.bodyA >= 0 && _bodies[static_cast<size_t>(s.bodyA)].parked) ||
+                       (s.bodyB >= 0 && _bodies[static_cast<size_t>(s.bodyB)].parked);
+    if (otherParked) continue;
+    _world->addConstraint(s.constraint.get(), !s.joint->_enableCollision);
+    s.inWorld = true;
   }
 }
 
 // ---- stepping -------------------------------------------------------------------------------
 
 void BulletWorld::PurgeGoingAway() {
+  // Only a Destroy request makes something go away, or something added or moved below one.
+  if (!_purgeDirty && _destroyEpoch == Object::destroyRequestEpoch() && _purgeHierarchyEpoch == Transform::hierarchyEpoch())
+    return;
+  _purgeDirty = false;
+  _destroyEpoch = Object::destroyRequestEpoch();
+  _purgeHierarchyEpoch = Transform::hierarchyEpoch();
   for (uint32_t i = 0; i < _joints.size(); ++i)
     if (_joints[i].serial && IsGoingAway(_joints[i].joint)) FreeJoint(i);
   for (uint32_t i = 0; i < _colliders.size(); ++i)
@@ -687,9 +841,14 @@ void BulletWorld::PurgeGoingAway() {
 }
 
 void BulletWorld::ApplyPendingMoves() {
-  for (auto& b : _bodies) {
+  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+    BodySlot& b = _bodies[i];
     if (!b.serial) continue;
     Rigidbody& rb = *b.rb;
+    // A move takes the velocity of its motion in the step: the body steps in the world, from
+    // where it stood.
+    b.moved = rb._movePosition || rb._moveRotation;
+    if (b.moved && b.parked) Unpark(i);
     if (rb._movePosition) rb.transform()->SetPosition(*rb._movePosition);
     if (rb._moveRotation) rb.transform()->SetRotation(*rb._moveRotation);
     rb._movePosition.reset();
@@ -701,6 +860,7 @@ void BulletWorld::Step(float dt) {
   PurgeGoingAway();
   ApplyPendingMoves();
   EnsureSynced(true);
+  RefreshParking(dt);
   RefreshJoints();
   if (_writeOrder.empty()) return;
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
@@ -741,6 +901,7 @@ void BulletWorld::AddJoint(Joint& j) {
   s.ref = &j;
   j._handle = {index, s.serial};
   _jointsDirty = true;
+  _purgeDirty = true;
 }
 
 void BulletWorld::RemoveJoint(Joint& j) {
@@ -771,15 +932,19 @@ btTypedConstraint* BulletWorld::ConstraintOf(const Joint& j) {
 
 void BulletWorld::DropConstraint(JointSlot& s) {
   if (!s.constraint) return;
-  _world->removeConstraint(s.constraint.get());
+  if (s.inWorld) _world->removeConstraint(s.constraint.get());
+  s.inWorld = false;
   s.constraint.reset();
   s.bodyA = s.bodyB = -1;
   _jointsDirty = true;
 }
 
-void BulletWorld::DropJointsOf(int body) {
+void BulletWorld::DropJointsOf(int body, bool onlyHolding) {
+  auto kinematic = [&](int i) { return i < 0 || _bodies[static_cast<size_t>(i)].rb->_isKinematic; };
   for (auto& s : _joints)
-    if (s.serial && s.constraint && (s.bodyA == body || s.bodyB == body)) DropConstraint(s);
+    if (s.serial && s.constraint && (s.bodyA == body || s.bodyB == body) &&
+        !(onlyHolding && kinematic(s.bodyA) && kinematic(s.bodyB)))
+      DropConstraint(s);
 }
 
 void BulletWorld::RefreshJoints() {
@@ -857,9 +1022,13 @@ void BulletWorld::Connect(JointSlot& s) {
     dof->setAngularUpperLimit(btVector3(high, swing1, swing2) * Mathf::Deg2Rad);
     s.constraint = std::move(dof);
   }
-  _world->addConstraint(s.constraint.get(), !j._enableCollision);
   s.bodyA = static_cast<int>(a - _bodies.data());
   s.bodyB = b ? static_cast<int>(b - _bodies.data()) : -1;
+  // A joint with a parked end waits out of the world with it (it holds nothing meanwhile).
+  if (!a->parked && !(b && b->parked)) {
+    _world->addConstraint(s.constraint.get(), !j._enableCollision);
+    s.inWorld = true;
+  }
 }
 
 }  // namespace engine

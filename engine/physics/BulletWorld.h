@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -80,6 +81,8 @@ class BulletWorld {
   int colliderCount() const;
   int bodyCount() const;
   int connectedJointCount() const;
+  // Kinematic bodies out of the Bullet world for now (see RefreshParking).
+  int parkedBodyCount() const { return _parkedCount; }
 
  private:
   struct ColliderSlot {
@@ -98,6 +101,12 @@ class BulletWorld {
     std::unique_ptr<btCollisionObject> object;  // static colliders only
     Vector3 relPos;     // in the body's frame (its object's pose without scale)
     Quaternion relRot;
+    // The shape as the transform stands now, for the queries that test their few candidates
+    // directly: valid while the transform's world version is `queryVersion`.
+    WorldShape queryShape;
+    float queryRadius = 0.0f;  // a sphere about queryShape.center that holds the shape
+    uint64_t queryVersion = 0;
+    bool queryValid = false;
   };
 
   struct BodySlot {
@@ -114,6 +123,11 @@ class BulletWorld {
     bool compoundDirty = true;
     bool childMoved = false;
     bool wasActive = true;
+    // Kinematic and out of the Bullet world: nothing dynamic is near enough to touch it, so it
+    // is not mirrored or stepped. Queries still see its colliders (tested directly).
+    bool parked = false;
+    bool moved = false;  // a MovePosition or MoveRotation was applied for this step
+    float reach = 0.0f;  // from the body's origin, a radius that holds its colliders, when parked
   };
 
   struct JointSlot {
@@ -129,6 +143,7 @@ class BulletWorld {
     Vector3 posA, posB;
     Quaternion rotA, rotB;
     bool warned = false;
+    bool inWorld = false;  // its constraint is in the Bullet world (not while an end is parked)
   };
 
   struct RayQuery;
@@ -154,6 +169,23 @@ class BulletWorld {
   void FreeBody(uint32_t index);
   void FreeJoint(uint32_t index);
   void Scan();
+  void ScanCollider(ColliderSlot& s);
+  void ScanBody(uint32_t index);
+  // Parks the kinematic bodies that nothing dynamic is near and brings back the ones that
+  // something dynamic nears, before the step.
+  void RefreshParking(float dt);
+  void Park(uint32_t index);
+  void Unpark(uint32_t index);
+  // Attached colliders of parked bodies on the mask's layers (the broad phase cannot see them).
+  template <class F>
+  void ForParkedIn(LayerMask mask, F&& f) {
+    if (_parkedCount == 0) return;
+    if (_layersDirty || _layerEpoch != GameObject::layerEpoch()) RefreshLayers();
+    for (int layer = 0; layer < 32; ++layer)
+      if (mask.Contains(layer))
+        for (uint32_t i : _byLayer[layer])
+          if (int b = _colliders[i].body; b >= 0 && _bodies[static_cast<size_t>(b)].parked) f(i);
+  }
   bool UpdateGeometry(ColliderSlot& s, bool checkScale);
   void BuildShape(ColliderSlot& s);
   void RebuildStatic(ColliderSlot& s);
@@ -168,8 +200,16 @@ class BulletWorld {
   void RefreshJoints();
   void Connect(JointSlot& s);
   void DropConstraint(JointSlot& s);
-  void DropJointsOf(int body);
+  // With onlyHolding, the joints between two kinematic ends (which hold nothing) stay.
+  void DropJointsOf(int body, bool onlyHolding = false);
   void TestObject(const btCollisionObject& obj, RayQuery& q);
+  void TestCollider(uint32_t index, const WorldShape& shape, RayQuery& q);
+  // Attached colliders filed by layer, in slot order; refiled when attachments or layers change.
+  void RefreshLayers();
+  bool RaycastFew(RayQuery& q);
+  static bool Reaches(const RayQuery& q, Vector3 center, float radius);
+  bool Report(const RayQuery& q, RaycastHit* hit) const;
+  const WorldShape& CurrentShape(ColliderSlot& s, float& radius);
   void TestObject(const btCollisionObject& obj, SphereQuery& q);
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -186,6 +226,34 @@ class BulletWorld {
   uint64_t _nextSerial = 0;
   uint64_t _poseEpoch = ~0ull;
   uint64_t _hierarchyEpoch = ~0ull;
+  uint64_t _destroyEpoch = ~0ull;
+  uint64_t _purgeHierarchyEpoch = ~0ull;
+  bool _purgeDirty = true;
+  std::vector<uint32_t> _byLayer[32];
+  uint64_t _layerEpoch = ~0ull;
+  bool _layersDirty = true;
+  int _parkedCount = 0;
+  // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
+  // collider changed (the stamp): a detector's rays of one frame share them.
+  struct Candidate {
+    Vector3 center;
+    float reach;
+    uint32_t index;
+  };
+  struct CandidateSet {
+    uint32_t mask = 0;
+    uint64_t poseEpoch = ~0ull;
+    uint64_t stamp = ~0ull;
+    std::vector<Candidate> list;
+  };
+  CandidateSet _candidateSets[4];
+  unsigned _nextCandidateSet = 0;
+  uint64_t _queryStamp = 0;  // bumped when colliders are filed again or change shape
+  struct Box {
+    Vector3 min, max;
+  };
+  std::vector<Box> _movingBoxes;  // scratch for RefreshParking
+  std::vector<char> _tied;           // scratch for RefreshParking
   bool _attachDirty = false;
   bool _scanDirty = false;
   bool _jointsDirty = false;

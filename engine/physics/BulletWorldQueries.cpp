@@ -1,5 +1,9 @@
 // BulletWorld's raycast and overlap queries: Bullet's broad phase finds the objects whose boxes
-// the ray or sphere crosses; WorldShape tests each of their colliders exactly.
+// the ray or sphere crosses; WorldShape tests each of their colliders exactly. A ray whose mask
+// holds only a few colliders (a soldier's eyes: the other side and cover) skips the broad phase
+// and the world's sync: it tests each of them exactly, placed as its transform stands now, which
+// is what the sync would have given them. The nearest hit wins, ties to the older collider, so
+// the order of the tests does not matter and both ways find the same hit.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +20,20 @@ namespace {
 constexpr float kUnlimitedRay = 1e6f;
 // Relative widening of the broad-phase test, so shapes that just touch its limit are tested exactly.
 constexpr float kSlack = 1e-4f;
+// Up to this many colliders in a ray's mask, the ray tests them all rather than the broad phase.
+constexpr size_t kFewCandidates = 64;
+
+float BoundingRadius(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::Box:
+      return s.halfExtents.magnitude();
+    case ShapeKind::Sphere:
+      return s.radius;
+    case ShapeKind::Capsule:
+      return s.radius + std::max((s.segmentA - s.center).magnitude(), (s.segmentB - s.center).magnitude());
+  }
+  return Mathf::Infinity;
+}
 }  // namespace
 
 struct BulletWorld::RayQuery final : btBroadphaseRayCallback {
@@ -46,25 +64,107 @@ struct BulletWorld::SphereQuery final : btBroadphaseAabbCallback {
   }
 };
 
+void BulletWorld::TestCollider(uint32_t i, const WorldShape& shape, RayQuery& q) {
+  const ColliderSlot& s = _colliders[i];
+  if (!q.mask.Contains(s.collider->gameObject()->layer())) return;
+  float t;
+  Vector3 n;
+  if (!shape.Raycast(q.origin, q.direction, q.maxDistance, t, n)) return;
+  if (t > q.bestDistance || (t == q.bestDistance && s.order > _colliders[static_cast<size_t>(q.best)].order)) return;
+  if (IsGoingAway(s.collider)) return;
+  q.best = static_cast<int>(i);
+  q.bestDistance = t;
+  q.bestNormal = n;
+}
+
 void BulletWorld::TestObject(const btCollisionObject& obj, RayQuery& q) {
-  auto test = [&](uint32_t i) {
-    ColliderSlot& s = _colliders[i];
-    if (!q.mask.Contains(s.collider->gameObject()->layer())) return;
-    float t;
-    Vector3 n;
-    if (!s.shape.Raycast(q.origin, q.direction, q.maxDistance, t, n)) return;
-    if (t > q.bestDistance || (t == q.bestDistance && s.order > _colliders[static_cast<size_t>(q.best)].order)) return;
-    if (IsGoingAway(s.collider)) return;
-    q.best = static_cast<int>(i);
-    q.bestDistance = t;
-    q.bestNormal = n;
-  };
   uint32_t index = static_cast<uint32_t>(obj.getUserIndex());
   if (obj.getUserIndex2() == kStaticObject) {
-    test(index);
+    TestCollider(index, _colliders[index].shape, q);
   } else {
-    for (uint32_t i : _bodies[index].colliders) test(i);
+    for (uint32_t i : _bodies[index].colliders) TestCollider(i, _colliders[i].shape, q);
   }
+}
+
+void BulletWorld::RefreshLayers() {
+  ++_queryStamp;
+  _layersDirty = false;
+  _layerEpoch = GameObject::layerEpoch();
+  for (auto& list : _byLayer) list.clear();
+  for (uint32_t i = 0; i < _colliders.size(); ++i) {
+    const ColliderSlot& s = _colliders[i];
+    if (s.serial && s.attached) _byLayer[s.collider->gameObject()->layer()].push_back(i);
+  }
+}
+
+const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
+  const Transform* t = s.collider->transform();
+  const uint64_t version = t->worldVersion();
+  if (!s.queryValid || s.queryVersion != version) {
+    // As the sync places it (UpdateGeometry), without touching what the sync keeps.
+    const Matrix4x4& m = t->localToWorldMatrix();
+    const Vector3 ls = t->lossyScale();
+    const Vector3 scale{std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
+    s.queryShape = s.collider->MakeWorldShape(m.MultiplyPoint3x4(s.collider->_center), t->rotation(), scale);
+    s.queryRadius = BoundingRadius(s.queryShape);
+    s.queryVersion = version;
+    s.queryValid = true;
+  }
+  radius = s.queryRadius;
+  return s.queryShape;
+}
+
+// Whether the ray comes near enough a sphere that holds a shape to hit the shape. Widened a
+// little, so a shape the ray only grazes still gets the exact test.
+bool BulletWorld::Reaches(const RayQuery& q, Vector3 center, float radius) {
+  const Vector3 toCenter = center - q.origin;
+  const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
+  const float reach = radius * (1.0f + kSlack) + kSlack;
+  return (toCenter - q.direction * along).sqrMagnitude() <= reach * reach;
+}
+
+bool BulletWorld::RaycastFew(RayQuery& q) {
+  if (!autoSync) return false;
+  if (_attachDirty || _hierarchyEpoch != Transform::hierarchyEpoch()) RefreshAttachments();
+  if (_layersDirty || _layerEpoch != GameObject::layerEpoch()) RefreshLayers();
+  CandidateSet* set = nullptr;
+  for (auto& c : _candidateSets)
+    if (c.mask == q.mask.value && c.stamp == _queryStamp) set = &c;
+  if (!set) {
+    // Counted once per filing: a mask with many colliders goes to the broad phase.
+    size_t count = 0;
+    for (int layer = 0; layer < 32; ++layer)
+      if (q.mask.Contains(layer) && (count += _byLayer[layer].size()) > kFewCandidates) return false;
+  }
+  if (!set) {
+    for (auto& c : _candidateSets)
+      if (c.mask == q.mask.value && c.stamp != ~0ull) set = &c;
+  }
+  if (!set) {
+    set = &_candidateSets[_nextCandidateSet++ % 4];
+    set->mask = q.mask.value;
+    set->stamp = ~0ull;
+  }
+  if (set->poseEpoch != Transform::poseEpoch() || set->stamp != _queryStamp) {
+    set->poseEpoch = Transform::poseEpoch();
+    set->stamp = _queryStamp;
+    set->list.clear();
+    for (int layer = 0; layer < 32; ++layer) {
+      if (!q.mask.Contains(layer)) continue;
+      for (uint32_t i : _byLayer[layer]) {
+        float radius;
+        const WorldShape& shape = CurrentShape(_colliders[i], radius);
+        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, i});
+      }
+    }
+  }
+  for (const Candidate& c : set->list) {
+    const Vector3 toCenter = c.center - q.origin;
+    const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
+    if ((toCenter - q.direction * along).sqrMagnitude() <= c.reach * c.reach)
+      TestCollider(c.index, _colliders[c.index].queryShape, q);
+  }
+  return true;
 }
 
 void BulletWorld::TestObject(const btCollisionObject& obj, SphereQuery& q) {
@@ -85,7 +185,6 @@ void BulletWorld::TestObject(const btCollisionObject& obj, SphereQuery& q) {
 bool BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, RaycastHit* hit) {
   float length = direction.magnitude();
   if (!(maxDistance > 0.0f) || !(length > 1e-12f) || !std::isfinite(length)) return false;
-  EnsureSynced(false);
 
   RayQuery q;
   q.world = this;
@@ -93,6 +192,8 @@ bool BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
   q.direction = direction / length;
   q.maxDistance = maxDistance;
   q.mask = mask;
+  if (RaycastFew(q)) return Report(q, hit);
+  EnsureSynced(false);
   for (int i = 0; i < 3; ++i) {
     float d = q.direction[i];
     q.m_rayDirectionInverse[i] = d == 0.0f ? BT_LARGE_FLOAT : 1.0f / d;
@@ -103,11 +204,20 @@ bool BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
   float reach = std::min(maxDistance, kUnlimitedRay);
   q.m_lambda_max = reach + kSlack * (1.0f + reach);
   _broadphase->rayTest(ToBt(origin), ToBt(origin + q.direction * q.m_lambda_max), q);
+  ForParkedIn(mask, [&](uint32_t i) {
+    float radius;
+    const WorldShape& shape = CurrentShape(_colliders[i], radius);
+    if (Reaches(q, shape.center, radius)) TestCollider(i, shape, q);
+  });
+  return Report(q, hit);
+}
+
+bool BulletWorld::Report(const RayQuery& q, RaycastHit* hit) const {
   if (q.best < 0) return false;
   if (hit) {
     hit->collider = _colliders[static_cast<size_t>(q.best)].ref;
     hit->distance = q.bestDistance;
-    hit->point = origin + q.direction * q.bestDistance;
+    hit->point = q.origin + q.direction * q.bestDistance;
     hit->normal = q.bestNormal;
   }
   return true;
@@ -125,6 +235,12 @@ void BulletWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, st
   float reach = radius + kSlack * (1.0f + radius);
   Vector3 r{reach, reach, reach};
   _broadphase->aabbTest(ToBt(center - r), ToBt(center + r), q);
+  ForParkedIn(mask, [&](uint32_t i) {
+    float bound;
+    const WorldShape& shape = CurrentShape(_colliders[i], bound);
+    if ((shape.center - center).magnitude() > bound + reach) return;
+    if (shape.OverlapsSphere(center, radius) && !IsGoingAway(_colliders[i].collider)) q.found.push_back(i);
+  });
   std::sort(q.found.begin(), q.found.end(),
             [&](uint32_t a, uint32_t b) { return _colliders[a].order < _colliders[b].order; });
   out.reserve(q.found.size());

@@ -34,6 +34,8 @@ class PhysicsWorld final : public Subsystem {
   int colliderCount() const;
   int bodyCount() const;
   int connectedJointCount() const;
+  // Kinematic bodies kept out of the simulation for now: nothing dynamic is near them.
+  int parkedBodyCount() const;
 
   BulletWorld& impl() { return *_impl; }
 
