@@ -57,7 +57,7 @@ TEST(ScreenPilotTest, TheBotStartsClaimsAndRestartsThroughTheScreensAndRecordsEa
   };
 
   finish(EUIState::Win);
-  finish(EUIState::Lose);  // claimed: the next level (the only one, again)
+  finish(EUIState::Lose);  // claimed: the next level, build index 2
   finish(EUIState::Win);   // restarted
   ASSERT_TRUE(StepUntil(world, [&] { return bot->screens().done(); }, 5.0));
   world.StepSeconds(1.0);
@@ -67,11 +67,12 @@ TEST(ScreenPilotTest, TheBotStartsClaimsAndRestartsThroughTheScreensAndRecordsEa
   const auto& levels = bot->report().levels;
   ASSERT_EQ(levels.size(), 3u);
   const int numbers[] = {1, 2, 2};
+  const int buildIndices[] = {1, 2, 2};
   const char* outcomes[] = {"win", "lose", "win"};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(levels[i].level, numbers[i]) << i;
     EXPECT_EQ(levels[i].outcome, outcomes[i]) << i;
-    EXPECT_EQ(levels[i].buildIndex, 1);
+    EXPECT_EQ(levels[i].buildIndex, buildIndices[i]) << i;
     // From the start tap: the overlay's 0.6 s slide, then the 2 s of play.
     EXPECT_GT(levels[i].seconds, 2.55) << i;
     EXPECT_LT(levels[i].seconds, 2.75) << i;
@@ -84,7 +85,7 @@ TEST(ScreenPilotTest, TheBotStartsClaimsAndRestartsThroughTheScreensAndRecordsEa
   EXPECT_NE(bot->report().ToJson().find("\"outcome\": \"lose\""), std::string::npos);
   char seconds[16];
   std::snprintf(seconds, sizeof seconds, "%.1f", levels[1].seconds);
-  EXPECT_EQ(game::ScreenPilot::ProgressLine(levels[1]), "level 2 (build index 1): lose after " + std::string(seconds) +
+  EXPECT_EQ(game::ScreenPilot::ProgressLine(levels[1]), "level 2 (build index 2): lose after " + std::string(seconds) +
                                                             " s, money " + std::to_string(levels[1].money));
 
   Template::AnalyticsService::Current()->Named().WaitWritten();

@@ -9,6 +9,8 @@
 #include "engine/assets/DataReader.h"
 #include "game/board/BoardDef.h"
 #include "game/board/SupplyFeature.h"
+#include "game/combat/feature/CombatData.h"
+#include "framework/monetization/StartLevelCurrency.h"
 #include "game/scenes/Game.h"
 #include "tests/support/GameWorld.h"
 
@@ -45,10 +47,20 @@ TEST_F(GameDataTest, TheShippedDataIsWhole) {
   engine::DataErrors errors;
   GameData data = Game::LoadData(errors);
   ASSERT_TRUE(errors.ok()) << errors.ToString();
-  ASSERT_EQ(data.scenes.size(), 2u);
-  const game::LevelDef* level = data.LevelOfScene(1);
-  ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->parts.Get<game::SupplyDef>().buttons.size(), 3u);
+  // The first scene, then at least eight levels, each with its level file and starting money.
+  ASSERT_GE(data.scenes.size(), 9u);
+  const auto& money = data.parts.Get<Template::StartLevelCurrency>().count;
+  EXPECT_EQ(money.size(), data.scenes.size() - 1);
+  for (int index = 1; index < static_cast<int>(data.scenes.size()); ++index) {
+    const game::LevelDef* level = data.LevelOfScene(index);
+    ASSERT_NE(level, nullptr) << "build index " << index;
+    EXPECT_EQ(level->parts.Get<game::SupplyDef>().buttons.size(), 3u) << "build index " << index;
+    EXPECT_TRUE(level->parts.Get<game::CombatDef>().present) << "build index " << index;
+  }
+  // Difficulty rises: no later level has fewer waves than level 1.
+  const size_t firstWaves = data.LevelOfScene(1)->parts.Get<game::CombatDef>().waves.size();
+  for (int index = 2; index < static_cast<int>(data.scenes.size()); ++index)
+    EXPECT_GT(data.LevelOfScene(index)->parts.Get<game::CombatDef>().waves.size(), firstWaves) << "build index " << index;
   const game::PieceCatalog& pieces = data.parts.Get<game::PieceCatalog>();
   EXPECT_EQ(pieces.pieces.at("weapon").levels.size(), 5u);
   EXPECT_EQ(pieces.pieces.at("armor").levels.size(), 3u);
@@ -85,10 +97,8 @@ TEST_F(GameDataTest, EachFaultIsNamedByFileAndPlace) {
       // before anything runs.
       {"scenes.json", R"({"scenes": [{"name": "first", "builder": "first"}]})",
        "scenes: expected the first scene and at least one level"},
-      {"scenes.json",
-       R"({"scenes": [{"name": "first", "builder": "first"}, {"name": "l1", "builder": "level", "level": "levels/level1.json"},
-                      {"name": "l2", "builder": "level", "level": "levels/level1.json"}]})",
-       "count: expected a starting amount for each of the 2 levels, found 1"},
+      {"assets/StartLevelCurrency.json", R"({"count": [1200]})",
+       "count: expected a starting amount for each of the "},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -291,7 +291,7 @@ TEST_F(ScreensTest, ClaimTappedTwiceLeavesForTheNextLevelOnceAndCountsTheLevelOn
   EXPECT_FALSE(old) << "the next scene was loaded";
   EXPECT_EQ(SceneProgression::TotalFinishedScenes(), 2) << "one won level, one count";
   EXPECT_EQ(SceneProgression::CurrentScene(), 2);
-  EXPECT_EQ(world.scene().buildIndex(), 1) << "a build of one level plays it again";
+  EXPECT_EQ(world.scene().buildIndex(), 2) << "the next level";
   EXPECT_EQ(world.log().Count(engine::LogLevel::Warning), 0) << "no second scene change was asked for";
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
   Find();
@@ -355,12 +355,13 @@ TEST(LevelLoadTest, ALevelWithoutStartingMoneyIsRefusedNamingTheAssetAndTheIndex
 
 TEST(LevelLoadTest, TheFirstSceneGoesOnToTheLevelThePlayerHasReached) {
   mftest::GameWorld world;
-  engine::Preferences::SetInt(SceneProgression::CurrentSceneKey, 7);  // from a longer build
-  engine::Preferences::SetInt(SceneProgression::LastLoadedRandomKey, 9);
+  const int last = static_cast<int>(world.data()->scenes.size()) - 1;
+  engine::Preferences::SetInt(SceneProgression::CurrentSceneKey, last + 6);  // from a longer build
+  engine::Preferences::SetInt(SceneProgression::LastLoadedRandomKey, last + 8);
   world.LoadLevel(0);
   world.Step(4);
-  EXPECT_EQ(world.scene().buildIndex(), 1);
-  EXPECT_EQ(SceneProgression::CurrentScene(), 1);
+  EXPECT_EQ(world.scene().buildIndex(), last);
+  EXPECT_EQ(SceneProgression::CurrentScene(), last);
   EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Start);
   EXPECT_EQ(world.log().Count(engine::LogLevel::Error), 0);
 }
