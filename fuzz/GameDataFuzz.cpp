@@ -71,6 +71,15 @@ void SetDataFile(const std::string& relativePath) {
   // Put back what an earlier choice replaced: every other file is the repository's.
   fs::remove_all(g_folder);
   fs::copy(SourceData(), g_folder, fs::copy_options::recursive);
+  // Every level of the build list is read and its waypoints checked by a navigation bake, which
+  // is most of a load: unless the build list itself is under test, it holds the first scene and
+  // one level, the one under test or the first (for the shared files every level reads alike).
+  if (g_file != "scenes.json") {
+    const std::string level = g_file.rfind("levels/", 0) == 0 ? g_file : "levels/level1.json";
+    WriteWhole(g_folder / "scenes.json",
+               "{\"scenes\": [{\"name\": \"first\", \"builder\": \"first\"}, "
+               "{\"name\": \"level\", \"builder\": \"level\", \"level\": \"" + level + "\"}]}\n");
+  }
 }
 
 const fs::path& DataFolderInUse() {
@@ -91,7 +100,8 @@ std::vector<std::string> DataFiles(const fs::path& dataFolder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   mffuzz::Prepare();
-  if (const char* file = std::getenv("MF_FUZZ_DATA_FILE"); file && *file) mffuzz::SetDataFile(file);
+  const char* file = std::getenv("MF_FUZZ_DATA_FILE");
+  mffuzz::SetDataFile(file && *file ? file : "levels/level1.json");
   return 0;
 }
 

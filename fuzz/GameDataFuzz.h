@@ -8,7 +8,9 @@
 
 namespace mffuzz {
 
-// The file under the data folder that each input replaces: "levels/level1.json".
+// The file under the data folder that each input replaces: "levels/level1.json". Unless it is
+// scenes.json, the scratch build list then holds the first scene and one level: that file's, or
+// the first level for the files every level shares.
 void SetDataFile(const std::string& relativePath);
 // The scratch data folder the target reads (its copy of the data, with the chosen file
 // replaced by the last input).
