@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/backends/GlRenderer.h"
+#include "engine/render/backends/GlTarget.h"
 
 namespace engine {
 namespace {
@@ -107,33 +108,11 @@ bool EglOffscreenBackend::Init(int width, int height, int samples, RenderQuality
   _quality.samples = _samples;
   _width = width;
   _height = height;
-  glGenFramebuffers(1, &_fbo);
-  glGenRenderbuffers(1, &_color);
-  glGenRenderbuffers(1, &_depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, _color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    *error = "the offscreen framebuffer is incomplete";
+  std::string why;
+  if (!_target.Create(width, height, _samples, &why)) {
+    *error = "offscreen: " + why;
     return false;
   }
-  if (_samples > 0) {
-    glGenFramebuffers(1, &_resolveFbo);
-    glGenRenderbuffers(1, &_resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      *error = "the offscreen resolve framebuffer is incomplete";
-      return false;
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   _gl = std::make_unique<GlRenderer>();
   if (!_gl->Init(_quality.softShadows, error)) return false;
@@ -144,11 +123,7 @@ bool EglOffscreenBackend::Init(int width, int height, int samples, RenderQuality
 EglOffscreenBackend::~EglOffscreenBackend() {
   if (_context && MakeCurrent()) {
     if (_gl) _gl->Shutdown();
-    glDeleteFramebuffers(1, &_fbo);
-    glDeleteRenderbuffers(1, &_color);
-    glDeleteRenderbuffers(1, &_depth);
-    if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
-    if (_resolveColor) glDeleteRenderbuffers(1, &_resolveColor);
+    _target.Free();
   }
   _gl.reset();
   if (_display) {
@@ -167,10 +142,10 @@ bool EglOffscreenBackend::MakeCurrent() {
 
 void EglOffscreenBackend::Draw(const RenderFrame& frame) {
   if (!MakeCurrent()) return;
-  _gl->Draw(frame, _fbo, _width, _height);
+  _gl->Draw(frame, _target.fbo, _width, _height);
   if (_samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.resolveFbo);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 }
@@ -183,7 +158,7 @@ void EglOffscreenBackend::Present() {
 bool EglOffscreenBackend::ReadPixels(Bitmap& out) {
   if (!MakeCurrent()) return false;
   glFinish();
-  return _gl->ReadPixels(_samples > 0 ? _resolveFbo : _fbo, _width, _height, out);
+  return _gl->ReadPixels(_target.picture(), _width, _height, out);
 }
 
 void EglOffscreenBackend::ReleaseMeshes(const std::vector<uint64_t>& ids) {

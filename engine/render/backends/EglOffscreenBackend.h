@@ -8,6 +8,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/backends/GlTarget.h"
 
 namespace engine {
 
@@ -49,8 +50,7 @@ class EglOffscreenBackend final : public RenderBackend {
   void* _display = nullptr;
   void* _context = nullptr;
   void* _surface = nullptr;  // a 1x1 pbuffer, only where surfaceless contexts are refused
-  uint32_t _fbo = 0, _color = 0, _depth = 0;
-  uint32_t _resolveFbo = 0, _resolveColor = 0;
+  GlTarget _target;
   int _width = 0, _height = 0, _samples = 0;
   std::string _device;
   RenderQuality _quality;

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/backends/GlRenderer.h"
+#include "engine/render/backends/GlTarget.h"
 #include "engine/render/backends/GlfwInput.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  // Multisampling is the picture's own framebuffer's (EnsureTarget); the window's is only copied to.
+  // Multisampling is the picture's own framebuffer's (`_target`); the window's is only copied to.
   glfwWindowHint(GLFW_SAMPLES, 0);
   // EGL first, the same path as the offscreen renderer; the native API where EGL fails.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
@@ -113,7 +114,7 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
 GlfwWindowBackend::~GlfwWindowBackend() {
   if (_window) {
     glfwMakeContextCurrent(_window);
-    FreeTarget();
+    _target.Free();
     if (_gl) _gl->Shutdown();
     _gl.reset();
     glfwDestroyWindow(_window);
@@ -144,59 +145,11 @@ bool GlfwWindowBackend::pixelSize(int& width, int& height) const {
 }
 
 bool GlfwWindowBackend::EnsureTarget(int width, int height) {
-  if (_fbo && width == _targetWidth && height == _targetHeight) return true;
-  FreeTarget();
-  glGenFramebuffers(1, &_fbo);
-  glGenRenderbuffers(1, &_color);
-  glGenRenderbuffers(1, &_depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, _color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // A multisampled picture is resolved into a plain one of the same size before it is copied
-  // between the bars: a multisample resolve cannot move or scale. A plain one is copied as it is.
-  if (_samples == 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-      Log::Error("Window: the picture's framebuffer (" + std::to_string(width) + "x" + std::to_string(height) +
-                 ") is incomplete; nothing is drawn");
-      FreeTarget();
-      return false;
-    }
-    _targetWidth = width;
-    _targetHeight = height;
-    return true;
-  }
-  glGenFramebuffers(1, &_resolveFbo);
-  glGenRenderbuffers(1, &_resolveColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
-  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Error("Window: the picture's framebuffer (" + std::to_string(width) + "x" + std::to_string(height) +
-               ") is incomplete; nothing is drawn");
-    FreeTarget();
-    return false;
-  }
-  _targetWidth = width;
-  _targetHeight = height;
-  return true;
-}
-
-void GlfwWindowBackend::FreeTarget() {
-  if (_fbo) glDeleteFramebuffers(1, &_fbo);
-  if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
-  for (uint32_t* rb : {&_color, &_depth, &_resolveColor})
-    if (*rb) glDeleteRenderbuffers(1, rb);
-  _fbo = _color = _depth = _resolveFbo = _resolveColor = 0;
-  _targetWidth = _targetHeight = 0;
+  if (_target.exists() && width == _target.width && height == _target.height) return true;
+  std::string why;
+  if (_target.Create(width, height, _samples, &why)) return true;
+  Log::Error("Window: " + why + "; nothing is drawn");
+  return false;
 }
 
 bool GlfwWindowBackend::closeRequested() const { return glfwWindowShouldClose(_window) != 0; }
@@ -272,10 +225,10 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   glfwGetFramebufferSize(_window, &fw, &fh);
   if (fw <= 0 || fh <= 0 || _box.width <= 0 || _box.height <= 0) return;
   if (!EnsureTarget(_box.width, _box.height)) return;
-  _gl->Draw(frame, _fbo, _box.width, _box.height);
-  if (_samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+  _gl->Draw(frame, _target.fbo, _box.width, _box.height);
+  if (_target.samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target.resolveFbo);
     glBlitFramebuffer(0, 0, _box.width, _box.height, 0, 0, _box.width, _box.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   // The bars, then the picture between them, pixel for pixel.
@@ -284,7 +237,7 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   glViewport(0, 0, fw, fh);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, Picture());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _target.picture());
   glBlitFramebuffer(0, 0, _box.width, _box.height, _box.x, _box.y, _box.x + _box.width, _box.y + _box.height,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -293,8 +246,8 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
 bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
   // The picture without its bars: screenshots and recordings have the game's shape.
   glfwMakeContextCurrent(_window);
-  if (!Picture()) return false;
-  return _gl->ReadPixels(Picture(), _targetWidth, _targetHeight, out);
+  if (!_target.exists()) return false;
+  return _gl->ReadPixels(_target.picture(), _target.width, _target.height, out);
 }
 
 void GlfwWindowBackend::Present() {

@@ -15,6 +15,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/backends/GlfwInput.h"
+#include "engine/render/backends/GlTarget.h"
 
 struct GLFWwindow;
 
@@ -60,7 +61,6 @@ class GlfwWindowBackend final : public RenderBackend {
   // The picture is drawn into a framebuffer of its own size (multisampled, then resolved) and
   // copied between the bars; made again when the size changes.
   bool EnsureTarget(int width, int height);
-  void FreeTarget();
 
   static void OnCursor(GLFWwindow* w, double x, double y);
   static void OnButton(GLFWwindow* w, int button, int action, int mods);
@@ -81,10 +81,8 @@ class GlfwWindowBackend final : public RenderBackend {
   int _aspectWidth = 0, _aspectHeight = 0;
   glfwinput::Letterbox _box;
   KeyCode _quitKey = KeyCode::Escape;
-  uint32_t _fbo = 0, _color = 0, _depth = 0, _resolveFbo = 0, _resolveColor = 0;
-  // The finished picture: the resolved one when multisampled, else the one drawn.
-  uint32_t Picture() const { return _samples > 0 ? _resolveFbo : _fbo; }
-  int _targetWidth = 0, _targetHeight = 0, _samples = 0;
+  GlTarget _target;  // the picture, drawn at the letterbox's size
+  int _samples = 0;
   std::string _device;
   RenderQuality _quality;
 };
