@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
-#include "framework/ui/UIConteroller.h"
 #include "game/screens/ScreenTweens.h"
 
 namespace game {
@@ -26,21 +24,7 @@ void UIFinishState::Initialize() {
   SetText(completed.get(), {});
   SetText(amount.get(), kAmountStart);
   SetScale(claim.get(), 0.0f);
-  if (engine::ui::Button* b = claim.get()) b->onClick.AddListener(this, &UIFinishState::OnClaim);
-}
-
-void UIFinishState::OnClaim() {
-  if (const auto& request = Template::UIConteroller::OnSwitchUI()) request(Template::EUIState::Start);
-}
-
-void UIFinishState::ActivateUI() {
-  gameObject()->SetActive(true);
-  StartRoutine(Enabling());
-}
-
-void UIFinishState::DeactivateUI() {
-  if (!gameObject()->activeSelf()) return;
-  StartRoutine(Disabling());
+  if (engine::ui::Button* b = claim.get()) b->onClick.AddListener(static_cast<LevelEndState*>(this), &LevelEndState::RequestStart);
 }
 
 void UIFinishState::AddAmount(int endValue, float duration) {
@@ -73,20 +57,6 @@ engine::Routine UIFinishState::Enabling() {
   Scale(claim.get(), 1.0f, 0.2f, engine::Ease::OutBack);
   co_await engine::WaitSeconds{0.2f};
   Pulse(claim.get());
-}
-
-engine::Routine UIFinishState::Disabling() {
-  Fade(bg.get(), 0.3f, 0.2f);
-  co_await engine::WaitSeconds{0.2f};
-  gameObject()->SetActive(false);
-  // A second tap on claim starts a second exit; only the first asks for the scene, so a level
-  // is counted once and one random level is drawn.
-  if (_sceneChangeRequested) co_return;
-  _sceneChangeRequested = true;
-  if (Template::SceneProgression* p = _sceneProgression.get())
-    p->LoadNextScene(true);
-  else
-    engine::Log::Error("UIFinishState: no SceneProgression on the system object; the next level cannot be loaded");
 }
 
 }  // namespace game

@@ -11,8 +11,7 @@
 
 #include "engine/routines/Routine.h"
 #include "engine/tween/Tween.h"
-#include "framework/levels/SceneProgression.h"
-#include "framework/ui/UIState.h"
+#include "game/screens/LevelEndState.h"
 
 namespace engine {
 class Transform;
@@ -25,10 +24,8 @@ class RichTextLabel;
 
 namespace game {
 
-class UIFinishState : public Template::Injected<UIFinishState, Template::UIState> {
+class UIFinishState : public Template::Injected<UIFinishState, LevelEndState> {
  public:
-  static void Declare(Template::Declarer<UIFinishState>& d) { d.In<&UIFinishState::_sceneProgression>(); }
-
   static constexpr const char* kAmountStart = "0 <sprite=4>";
   // The count's text: the number, then the coin, no space.
   static std::string AmountText(int value);
@@ -38,8 +35,7 @@ class UIFinishState : public Template::Injected<UIFinishState, Template::UIState
   static RewardFn& RewardSource();
   static void ResetProcessState() { RewardSource() = nullptr; }
 
-  // Scene data.
-  engine::Ref<engine::ui::Image> bg;
+  // Scene data (and the background, `bg`).
   engine::Ref<engine::ui::Button> claim;
   engine::Ref<engine::ui::RichTextLabel> level;
   engine::Ref<engine::ui::RichTextLabel> completed;
@@ -47,19 +43,11 @@ class UIFinishState : public Template::Injected<UIFinishState, Template::UIState
   engine::Ref<engine::ui::RichTextLabel> amount;
 
   void Initialize() override;
-  void ActivateUI() override;
-  void DeactivateUI() override;
-
-  bool sceneChangeRequested() const { return _sceneChangeRequested; }
 
  private:
-  engine::Routine Enabling();
-  engine::Routine Disabling();
-  void OnClaim();
+  engine::Routine Enabling() override;
+  void LeaveLevel(Template::SceneProgression& progression) override { progression.LoadNextScene(true); }
   void AddAmount(int endValue, float duration);
-
-  engine::Ref<Template::SceneProgression> _sceneProgression;
-  bool _sceneChangeRequested = false;
 };
 
 }  // namespace game

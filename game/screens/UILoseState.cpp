@@ -1,9 +1,7 @@
 #include "game/screens/UILoseState.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
-#include "framework/ui/UIConteroller.h"
 #include "game/screens/ScreenTweens.h"
 
 namespace game {
@@ -14,21 +12,7 @@ void UILoseState::Initialize() {
   SetText(level.get(), {});
   SetText(failed.get(), {});
   SetScale(restart.get(), 0.0f);
-  if (engine::ui::Button* b = restart.get()) b->onClick.AddListener(this, &UILoseState::OnRestart);
-}
-
-void UILoseState::OnRestart() {
-  if (const auto& request = Template::UIConteroller::OnSwitchUI()) request(Template::EUIState::Start);
-}
-
-void UILoseState::ActivateUI() {
-  gameObject()->SetActive(true);
-  StartRoutine(Enabling());
-}
-
-void UILoseState::DeactivateUI() {
-  if (!gameObject()->activeSelf()) return;
-  StartRoutine(Disabling());
+  if (engine::ui::Button* b = restart.get()) b->onClick.AddListener(static_cast<LevelEndState*>(this), &LevelEndState::RequestStart);
 }
 
 engine::Routine UILoseState::Enabling() {
@@ -41,19 +25,6 @@ engine::Routine UILoseState::Enabling() {
   Scale(restart.get(), 1.0f, 0.2f, engine::Ease::OutBack);
   co_await engine::WaitSeconds{0.2f};
   Pulse(restart.get());
-}
-
-engine::Routine UILoseState::Disabling() {
-  Fade(bg.get(), 0.3f, 0.2f);
-  co_await engine::WaitSeconds{0.2f};
-  gameObject()->SetActive(false);
-  // A second tap on restart starts a second exit; only the first asks for the scene.
-  if (_sceneChangeRequested) co_return;
-  _sceneChangeRequested = true;
-  if (Template::SceneProgression* p = _sceneProgression.get())
-    p->ReloadScene();
-  else
-    engine::Log::Error("UILoseState: no SceneProgression on the system object; the level cannot be restarted");
 }
 
 }  // namespace game

@@ -5,8 +5,7 @@
 
 #include "engine/routines/Routine.h"
 #include "engine/tween/Tween.h"
-#include "framework/levels/SceneProgression.h"
-#include "framework/ui/UIState.h"
+#include "game/screens/LevelEndState.h"
 
 namespace engine::ui {
 class Button;
@@ -16,29 +15,18 @@ class RichTextLabel;
 
 namespace game {
 
-class UILoseState : public Template::Injected<UILoseState, Template::UIState> {
+class UILoseState : public Template::Injected<UILoseState, LevelEndState> {
  public:
-  static void Declare(Template::Declarer<UILoseState>& d) { d.In<&UILoseState::_sceneProgression>(); }
-
-  // Scene data.
-  engine::Ref<engine::ui::Image> bg;
+  // Scene data (and the background, `bg`).
   engine::Ref<engine::ui::Button> restart;
   engine::Ref<engine::ui::RichTextLabel> level;
   engine::Ref<engine::ui::RichTextLabel> failed;
 
   void Initialize() override;
-  void ActivateUI() override;
-  void DeactivateUI() override;
-
-  bool sceneChangeRequested() const { return _sceneChangeRequested; }
 
  private:
-  engine::Routine Enabling();
-  engine::Routine Disabling();
-  void OnRestart();
-
-  engine::Ref<Template::SceneProgression> _sceneProgression;
-  bool _sceneChangeRequested = false;
+  engine::Routine Enabling() override;
+  void LeaveLevel(Template::SceneProgression& progression) override { progression.ReloadScene(); }
 };
 
 }  // namespace game
