@@ -167,6 +167,7 @@ engine::ObjectTemplate SoldierTemplates::Soldier(const SoldierDef& def, const Ga
     } else {
       PlayerUi* panel = BuildPanel(root, *health);
       (void)panel;
+      hand->catchSound.Reset(root->AddComponentWith<engine::AudioSource>([](engine::AudioSource& a) { a.SetClip("catch"); }));
       root->AddComponentWith<Defender>([&](Defender& d) {
         parts(d);
         d.speed = def.turnSpeed;
