@@ -56,8 +56,9 @@ std::map<int, float> GearLevels(const GameData& data, ItemType kind) {
 // may stand one unit apart, so the panel is at most that wide, and the camera sees it at a slant
 // that squashes its height: the four numbers go in one column, in bold with a shadow, as large
 // as the width allows, and the panel is made deeper instead (it still ends short of the board).
+// A little narrower than that unit, so neighbouring panels keep a gap.
 PlayerUi* BuildPanel(engine::GameObject* root, HealthController& health) {
-  constexpr float kWidth = 300.0f, kHeight = 330.0f, kFont = 54.0f;
+  constexpr float kWidth = 284.0f, kHeight = 330.0f, kFont = 66.0f;
   engine::GameObject* go = engine::GameObject::CreateWith<ui::RectTransform>("Panel", root->transform());
   go->AddComponentWith<ui::Canvas>([](ui::Canvas& c) { c.SetRenderMode(ui::RenderMode::WorldSpace); });
   auto* rect = go->transformAs<ui::RectTransform>();
@@ -78,9 +79,11 @@ PlayerUi* BuildPanel(engine::GameObject* root, HealthController& health) {
   // Two lines each (ammunition and hit points, then resistance and damage), one under the other.
   const float lines = kHeight - 76;
   auto info = [&](const char* name, float top) {
-    ui::RichTextLabel* l = ui::UIFactory::CreateLabel(name, rect, {8, top - lines / 4}, {kWidth - 40, lines / 2}, "",
+    ui::RichTextLabel* l = ui::UIFactory::CreateLabel(name, rect, {6, top - lines / 4}, {kWidth - 28, lines / 2}, "",
                                                       kFont, ui::TextAnchor::MiddleLeft);
     l->SetFontStyle(ui::FontStyle::Bold);
+    // Digits and icons have no descenders: the lines can sit closer than the font's own gap.
+    l->SetLineSpacing(0.86f);
     l->SetShadowColor({0.0f, 0.0f, 0.0f, 0.9f});
     l->SetShadowOffset({3.0f, -3.0f});
     l->SetRaycastTarget(false);
