@@ -44,7 +44,8 @@ void Launchable::Explode() {
     boom->transform()->SetParent(nullptr, true);
     boom->Play(true);
   }
-  // After the effect has left the rocket: the source may sit on the same object.
+  // Its object leaves the rocket too (the template puts it on the effect's), so the bang
+  // outlives the rocket destroyed below.
   if (engine::AudioSource* bang = sound.get(); bang && SoundManager::IsSound()) {
     bang->transform()->SetParent(nullptr, true);
     bang->Play();
