@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,12 +349,34 @@ TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
   EXPECT_FALSE(body);
 }
 
-TEST_F(CombatLevel, ThePanelsLieFlatWhateverTheDefenderDoes) {
+TEST_F(CombatLevel, ThePanelsLieFlatAndKeepTheirPlaceWhateverTheDefenderDoes) {
   HoldWaves();
   Defender* d = D(0);
-  d->transform()->SetRotation(engine::Quaternion::Euler(0, 120, 0));
-  world.Step();
-  EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+  const Vector3 placed = d->ui->transform()->position();
+  // In front of the defender, towards the board, as the level places it.
+  EXPECT_LT(placed.z, d->transform()->position().z - 0.5f);
+  for (float yaw : {120.0f, 180.0f, -35.0f}) {
+    d->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+    world.Step();
+    EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+    EXPECT_LT(Vector3::Distance(d->ui->transform()->position(), placed), 1e-4f) << yaw;
+  }
+  // A real catch from behind turns the defender half round and back. The panel stays beside it
+  // (the turn's tween steps after the panel, so within a frame's turn of its place), where
+  // swinging round with the defender would take it 1.5 units off, behind the defender.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Defender* middle = D(2);
+  const Vector3 middlePlaced = middle->ui->transform()->position();
+  Throw(4, middle);
+  float worst = 0.0f;
+  for (int frame = 0; frame < 150; ++frame) {
+    world.Step();
+    worst = std::max(worst, Vector3::Distance(middle->ui->transform()->position(), middlePlaced));
+  }
+  EXPECT_GT(worst, 0.0f) << "the defender turned";
+  EXPECT_LT(worst, 0.2f);
+  EXPECT_FALSE(middle->turnBack().IsActive());
+  EXPECT_LT(Vector3::Distance(middle->ui->transform()->position(), middlePlaced), 1e-4f);
 }
 
 TEST_F(CombatLevel, AnEmptyHandOnlyRemembersItsTargetAndAnEmptySideStandsItDown) {
