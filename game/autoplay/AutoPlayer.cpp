@@ -283,7 +283,8 @@ bool AutoPlayer::TrySell(Table& table) {
                           int64_t{MoneySystem::PlayerMoney()} + TrashSell::kRefund >= cheapest;
   // A defender stands unarmed with no weapon to throw and the money short of one: the pieces no
   // unarmed soldier can use go, weakest first, as long as their refunds make up the price (a
-  // fight nobody can join would otherwise wait for ever).
+  // fight nobody can join would otherwise wait for ever). What an armed defender could use now
+  // has been thrown already: throws are decided before sales.
   Cell* spare = nullptr;
   if (!_passive && NeedsWeapon(table))
     if (SpawnButton* b = WeaponButton(engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>());
