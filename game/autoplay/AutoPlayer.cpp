@@ -119,7 +119,7 @@ void AutoPlayer::OnSceneLoaded(engine::Scene&) {
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
-  _selling.Reset();
+  _selling.clear();
   _pause = 30;
 }
 
@@ -180,10 +180,12 @@ void AutoPlayer::Observe(Table& table) {
       ++it;
       continue;
     }
-    if (_selling.IsDestroyed() && _selling.life() == it->second.piece.life()) {
-      ++_report.sales;
-      _selling.Reset();
-    }
+    for (auto sold = _selling.begin(); sold != _selling.end(); ++sold)
+      if (sold->piece.IsDestroyed() && sold->piece.life() == it->second.piece.life()) {
+        ++_report.sales;
+        _selling.erase(sold);
+        break;
+      }
     it = _seen.erase(it);
   }
 }
@@ -220,6 +222,22 @@ bool AutoPlayer::TryMerge(Table& table) {
   return false;
 }
 
+SpawnButton* AutoPlayer::WeaponButton(const std::vector<SpawnButton*>& buttons) {
+  for (SpawnButton* b : buttons)
+    if (b->index == 0 && b->alternatives.empty()) return b;
+  return nullptr;
+}
+
+bool AutoPlayer::NeedsWeapon(Table& table) const {
+  for (Cell* c : Cells(table))
+    if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
+      return false;
+  if (auto* defenders = FindInScene<DefenderSpawner>())
+    for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+      if (Soldier* d = ref.get(); d && d->IsAlive() && d->Hand() && !d->Hand()->InHandItem()) return true;
+  return false;
+}
+
 bool AutoPlayer::TryBuy(Table& table) {
   if (Table::busy || SpawnButton::IsPurchaseWaiting() || !_pendingTaps.empty()) return false;
   bool room = false;
@@ -228,23 +246,13 @@ bool AutoPlayer::TryBuy(Table& table) {
   std::vector<SpawnButton*> buttons = engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>();
   if (buttons.empty()) return false;
   // Weapons first while a defender has none and the board holds none to throw.
-  if (!_passive) {
-    bool weaponOnBoard = false;
-    for (Cell* c : Cells(table))
-      if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
-        weaponOnBoard = true;
-    bool unarmed = false;
-    if (auto* defenders = FindInScene<DefenderSpawner>())
-      for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
-        if (Soldier* d = ref.get(); d && d->Hand() && !d->Hand()->InHandItem()) unarmed = true;
-    if (unarmed && !weaponOnBoard)
-      for (SpawnButton* b : buttons)
-        if (b->index == 0 && b->alternatives.empty()) {
-          if (!MoneySystem::IsPurchasable(b->price)) return false;
-          Tap(ScreenOfRect(b->transform()), b->price);
-          return true;
-        }
-  }
+  if (!_passive && NeedsWeapon(table))
+    if (SpawnButton* b = WeaponButton(buttons)) {
+      // Short of its price the money waits for it (or a sale makes it up, see TrySell).
+      if (!MoneySystem::IsPurchasable(b->price)) return false;
+      Tap(ScreenOfRect(b->transform()), b->price);
+      return true;
+    }
   // Take turns over the buttons the money allows.
   for (size_t k = 0; k < buttons.size(); ++k) {
     SpawnButton* b = buttons[(static_cast<size_t>(_buttonTurn) + k) % buttons.size()];
@@ -273,10 +281,32 @@ bool AutoPlayer::TrySell(Table& table) {
   const bool full = pieces == static_cast<int>(cells.size());
   const bool refundBuys = pieces >= 2 && !MoneySystem::IsPurchasable(cheapest) &&
                           int64_t{MoneySystem::PlayerMoney()} + TrashSell::kRefund >= cheapest;
-  if (!full && !refundBuys) return false;
+  // A defender stands unarmed with no weapon to throw and the money short of one: the pieces no
+  // unarmed soldier can use go, weakest first, as long as their refunds make up the price (a
+  // fight nobody can join would otherwise wait for ever). What an armed defender could use now
+  // has been thrown already: throws are decided before sales.
+  Cell* spare = nullptr;
+  if (!_passive && NeedsWeapon(table))
+    if (SpawnButton* b = WeaponButton(engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>());
+        b && !MoneySystem::IsPurchasable(b->price)) {
+      int others = 0;
+      for (Cell* c : cells) {
+        MovingObject* p = c->MovingObject();
+        if (!p || (p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)) continue;
+        ++others;
+        if (!spare || p->Data().value < spare->MovingObject()->Data().value) spare = c;
+      }
+      if (int64_t{MoneySystem::PlayerMoney()} + int64_t{TrashSell::kRefund} * others < b->price) spare = nullptr;
+    }
+  if (!full && !refundBuys && !spare) return false;
+  if (spare && !full) weakest = spare;
   TrashSell* area = engine::SceneManager::GetActiveScene().FindObjectOfType<TrashSell>();
   if (!weakest || !area) return false;
-  _selling.Reset(weakest->MovingObject());
+  // A sold piece shrinks for 0.3 s before it goes, so the next sale may begin first: each is
+  // counted when its piece goes. A piece still there a second after its drag was refused.
+  const int64_t now = engine::Time::frameCount();
+  std::erase_if(_selling, [now](const Selling& s) { return s.piece && now - s.since > 60; });
+  _selling.push_back({engine::Ref<MovingObject>(weakest->MovingObject()), now});
   DragPath(ScreenOf(*weakest), ScreenOfRect(area->transform()));
   return true;
 }

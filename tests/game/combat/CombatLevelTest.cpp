@@ -262,8 +262,13 @@ TEST_F(CombatLevel, TheFirstWaveComesAfterItsDelaysAndKillsPayTheirBounty) {
   // No second wave while one of the first lives.
   world.StepSeconds(6.0);
   EXPECT_EQ(spawned.size(), 2u);
-  for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) e->health->UpdateHealth(10000);
-  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + 2 * 50);
+  int64_t bounties = 0;
+  for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) {
+    bounties += dynamic_cast<Enemy*>(e.get())->currency;
+    e->health->UpdateHealth(10000);
+  }
+  EXPECT_GT(bounties, 0);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + bounties);
   world.Step();
   EXPECT_EQ(enemies->WavesBeaten(), 1);
   world.StepSeconds(7.5);  // the wave delay (4 to 5 s) and the next spawn delay
@@ -286,8 +291,8 @@ TEST_F(CombatLevel, TheLastDefendersDeathLosesOnceAndTheWavesPayNothingAfter) {
     bounties += e->currency;
     e->health->UpdateHealth(10000);
   });
-  world.StepSeconds(80.0);
-  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  world.StepSeconds(100.0);
+  EXPECT_EQ(enemies->WavesBeaten(), static_cast<int>(enemies->_setUp->wavesCount.size()));
   EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Lose);
   EXPECT_EQ(EnemySpawner::Amount(), 0);
   EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + bounties);
@@ -298,9 +303,9 @@ TEST_F(CombatLevel, BeatingEveryWaveWinsAndPaysTheRewardOnce) {
   int64_t bounties = 0;
   int64_t start = Template::MoneySystem::PlayerMoney();
   EnemySpawner::OnEnemySpawn.Add([&](Enemy* e) { bounties += e->currency; });
-  world.StepSeconds(80.0);
+  world.StepSeconds(100.0);
   EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Win);
-  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  EXPECT_EQ(enemies->WavesBeaten(), static_cast<int>(enemies->_setUp->wavesCount.size()));
   EXPECT_EQ(EnemySpawner::Amount(), 2500);
   EXPECT_EQ(Template::MoneySystem::PlayerMoney(), start + bounties + 2500);
 }
