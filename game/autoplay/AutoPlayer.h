@@ -23,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/SceneLookup.h"
 #include "game/autoplay/TutorialPilot.h"
 #include "game/autoplay/ScreenPilot.h"
 
@@ -125,6 +126,7 @@ class AutoPlayer : public engine::Subsystem {
 
   bool _play;
   bool _passive;
+  SceneLookup _lookup;
   ScreenPilot _screens;
   TutorialPilot _tutorial;
   int _moneyNow = 0;        // the money at this frame
