@@ -720,7 +720,7 @@ void BulletWorld::ScanBody(uint32_t i) {
       b.body->activate(true);
       b.calm = 0.0f;
     } else {
-      b.shifted = true;
+      b.shiftedAt = _steps;
     }
     // A kinematic body keeps its last stepped pose as the interpolation pose: the step takes
     // the velocity of its motion from the difference.
@@ -844,7 +844,7 @@ void BulletWorld::RefreshFrozen(float dt) {
     const BodySlot& b = _bodies[i];
     if (!b.serial || b.parked) continue;
     if (b.rb->_isKinematic) {
-      if (!b.shifted) continue;
+      if (b.shiftedAt != _steps) continue;
     } else {
       const float lin = b.rb->_sleepLinear, ang = b.rb->_sleepAngular * Mathf::Deg2Rad;
       if (b.body->getLinearVelocity().length2() < lin * lin && b.body->getAngularVelocity().length2() < ang * ang)
@@ -1068,7 +1068,7 @@ void BulletWorld::Step(float dt) {
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
   _world->stepSimulation(dt, 0, dt);
   UpdateCalm(dt);
-  for (auto& b : _bodies) b.shifted = false;
+  ++_steps;
   WriteBack();
 }
 

@@ -143,7 +143,7 @@ class BulletWorld {
     Vector3 calmAt;
     Quaternion calmRotation;
     Box restBox;           // its box while frozen
-    bool shifted = false;  // kinematic, and mirrored at a new pose since the last step
+    uint64_t shiftedAt = ~0ull;  // kinematic: the step before which it was last mirrored at a new pose
     bool moved = false;  // a MovePosition or MoveRotation was applied for this step
     float reach = 0.0f;  // from the body's origin, a radius that holds its colliders, when parked
   };
@@ -258,6 +258,7 @@ class BulletWorld {
   bool _layersDirty = true;
   int _parkedCount = 0;
   int _frozenCount = 0;
+  uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
   // collider changed (the stamp): a detector's rays of one frame share them.
   struct Candidate {
