@@ -164,7 +164,7 @@ void BulletWorld::Clear() {
   _attachDirty = _scanDirty = _jointsDirty = false;
   for (auto& list : _byLayer) list.clear();
   _layersDirty = _purgeDirty = true;
-  _parkedCount = _frozenCount = 0;
+  _parkedCount = _frozenCount = _dynamicCount = 0;
 }
 
 void BulletWorld::SetGravity(Vector3 gravity) {
@@ -431,6 +431,7 @@ void BulletWorld::FreeBody(uint32_t index) {
   _layersDirty = true;
   if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
   if (b.parked) --(b.frozen ? _frozenCount : _parkedCount);
+  if (b.dynamic) --_dynamicCount;
   b.rb->_handle = {};
   b = BodySlot{};
   _freeBodies.push_back(index);
@@ -509,6 +510,10 @@ void BulletWorld::ApplyKind(uint32_t index) {
   btRigidBody& body = *b.body;
   if (b.parked) Unpark(index);
   b.calm = 0.0f;
+  if (b.dynamic != !b.rb->_isKinematic) {
+    b.dynamic = !b.rb->_isKinematic;
+    _dynamicCount += b.dynamic ? 1 : -1;
+  }
   DropJointsOf(static_cast<int>(index));
   if (body.isInWorld()) _world->removeRigidBody(&body);
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -810,13 +815,7 @@ void BulletWorld::UpdateCalm(float dt) {
 // wake-up, new settings, gravity), moved, turned kinematic or given a transform; and when what
 // it may rest on goes (a joint of theirs, a body or a collider leaving the world near them).
 void BulletWorld::RefreshFrozen(float dt) {
-  bool any = false;
-  for (const auto& b : _bodies)
-    if (b.serial && !b.rb->_isKinematic) {
-      any = true;
-      break;
-    }
-  if (!any) {
+  if (_dynamicCount == 0) {
     _goneBoxes.clear();
     _thawBodies.clear();
     return;
@@ -1067,7 +1066,7 @@ void BulletWorld::Step(float dt) {
   if (_writeOrder.empty()) return;
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
   _world->stepSimulation(dt, 0, dt);
-  UpdateCalm(dt);
+  if (_dynamicCount > 0) UpdateCalm(dt);
   ++_steps;
   WriteBack();
 }

@@ -138,6 +138,7 @@ class BulletWorld {
     bool parked = false;
     // Parked as a dynamic body at rest (frozen): its pose stays as it came to rest.
     bool frozen = false;
+    bool dynamic = false;  // counted in _dynamicCount
     // Seconds it has stayed near one pose (`calmAt`, `calmRotation`): see kRestSeconds.
     float calm = 0.0f;
     Vector3 calmAt;
@@ -258,6 +259,7 @@ class BulletWorld {
   bool _layersDirty = true;
   int _parkedCount = 0;
   int _frozenCount = 0;
+  int _dynamicCount = 0;  // dynamic bodies: none, and the rest bookkeeping is skipped
   uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
   // collider changed (the stamp): a detector's rays of one frame share them.
