@@ -835,7 +835,14 @@ void BulletWorld::RefreshFrozen(float dt) {
       a = sa ? static_cast<int>(sa - _bodies.data()) : -1;
       b = sb ? static_cast<int>(sb - _bodies.data()) : -1;
     }
-    if (dynamic(a) && dynamic(b)) _groups[static_cast<size_t>(GroupOf(a))] = GroupOf(b);
+    if (dynamic(a) && dynamic(b)) {
+      _groups[static_cast<size_t>(GroupOf(a))] = GroupOf(b);
+    } else if (dynamic(a) != dynamic(b)) {
+      // Held by a kinematic body that moved: the held end must follow.
+      const int held = dynamic(a) ? a : b, by = dynamic(a) ? b : a;
+      if (by >= 0 && _bodies[static_cast<size_t>(held)].frozen && _bodies[static_cast<size_t>(by)].shiftedAt == _steps)
+        _thawBodies.push_back(static_cast<uint32_t>(held));
+    }
   }
   // What is on the move, by group (kinematic bodies are groups of their own).
   _movingBoxes.clear();
@@ -936,9 +943,8 @@ void BulletWorld::RefreshParking(float dt) {
   };
   // Bodies tied by a joint to a dynamic one stay in the world.
   _tied.assign(_bodies.size(), 0);
-  auto dynamicEnd = [&](int i) {
-    return i >= 0 && !_bodies[static_cast<size_t>(i)].rb->_isKinematic && !_bodies[static_cast<size_t>(i)].parked;
-  };
+  // A frozen end counts: the kinematic body it hangs from stays mirrored, so its moves are seen.
+  auto dynamicEnd = [&](int i) { return i >= 0 && !_bodies[static_cast<size_t>(i)].rb->_isKinematic; };
   for (const auto& s : _joints) {
     if (!s.serial) continue;
     int a = s.bodyA, b = s.bodyB;

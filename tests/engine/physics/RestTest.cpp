@@ -131,6 +131,27 @@ TEST(RestTest, JointedBodiesFreezeAndThawTogether) {
   EXPECT_LT((joinA - joinB).magnitude(), 0.05f);
 }
 
+TEST(RestTest, ABodyHangingFromAKinematicOneFollowsItWhenItMoves) {
+  mftest::TestWorld w;
+  GameObject* hook = MakeBox(w, {0, 3, 0}, {0.2f, 0.2f, 0.2f});
+  Rigidbody* hookBody = AddBody(hook, 1.0f, true);
+  GameObject* weight = MakeBox(w, {0, 2, 0}, {0.3f, 0.3f, 0.3f});
+  AddBody(weight);
+  weight->AddComponentWith<HingeJoint>([&](HingeJoint& j) {
+    j.SetConnectedBody(hookBody);
+    j.SetAnchor({0, 1, 0});
+    j.SetAxis({0, 0, 1});
+  });
+  for (int i = 0; i < 600 && Frozen() == 0; ++i) w.Step();
+  ASSERT_EQ(Frozen(), 1);
+  hook->transform()->SetPosition({5, 3, 0});  // far beyond the weight's box in one step
+  w.Step();
+  EXPECT_EQ(Frozen(), 0);
+  w.Step(30);
+  // Still hung from the hook where it went (swinging from it; the joint catching up).
+  EXPECT_LT((weight->transform()->TransformPoint({0, 1, 0}) - Vector3{5, 3, 0}).magnitude(), 0.25f);
+}
+
 TEST(RestTest, AKinematicBodyPassingByLeavesItAndOneMovingIntoItShovesIt) {
   for (float lane : {1.2f, 0.3f}) {  // the slab's near side: clear of the box's (x = 0.5), or into it
     SCOPED_TRACE(lane);
