@@ -812,8 +812,9 @@ void BulletWorld::UpdateCalm(float dt) {
 // stands (a transform set meanwhile is a teleport) and awake, when the box of something on the
 // move (a dynamic body at its sleep speeds or above, or a kinematic body that moved) comes
 // within kThawMargin of one of theirs; when one of them is pushed (a force, a velocity, a
-// wake-up, new settings, gravity), moved, turned kinematic or given a transform; and when what
-// it may rest on goes (a joint of theirs, a body or a collider leaving the world near them).
+// wake-up, new settings, gravity), moved, turned kinematic or given a transform; when a
+// kinematic body a joint holds one of them to moves; and when what it may rest on goes (a joint
+// of theirs, a body or a collider leaving the world near them).
 void BulletWorld::RefreshFrozen(float dt) {
   if (_dynamicCount == 0) {
     _goneBoxes.clear();
