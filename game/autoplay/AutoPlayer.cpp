@@ -90,17 +90,6 @@ std::string AutoPlayReport::ToJson() const {
 
 namespace {
 
-Table* FindTable() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<Table>();
-}
-
-template <class T>
-T* FindInScene() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<T>();
-}
-
 engine::Vector2 ScreenOfRect(engine::Transform* t) {
   // Overlay canvases place their elements at their screen points.
   return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, t->position());
@@ -109,6 +98,7 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 }  // namespace
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
+  _lookup.Forget();
   _screens.OnSceneLoaded();
   _tutorial.OnSceneLoaded(_report.tutorial);
   if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
@@ -232,7 +222,7 @@ bool AutoPlayer::NeedsWeapon(Table& table) const {
   for (Cell* c : Cells(table))
     if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
       return false;
-  if (auto* defenders = FindInScene<DefenderSpawner>())
+  if (auto* defenders = _lookup.Find<DefenderSpawner>())
     for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
       if (Soldier* d = ref.get(); d && d->IsAlive() && d->Hand() && !d->Hand()->InHandItem()) return true;
   return false;
@@ -243,7 +233,7 @@ bool AutoPlayer::TryBuy(Table& table) {
   bool room = false;
   for (Cell* c : Cells(table)) room = room || c->MovingObject() == nullptr;
   if (!room) return false;
-  std::vector<SpawnButton*> buttons = engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>();
+  std::vector<SpawnButton*> buttons = _lookup.FindAll<SpawnButton>();
   if (buttons.empty()) return false;
   // Weapons first while a defender has none and the board holds none to throw.
   if (!_passive && NeedsWeapon(table))
@@ -276,7 +266,7 @@ bool AutoPlayer::TrySell(Table& table) {
   }
   // Sell when the board is full, or when the refund lets it buy again.
   int cheapest = INT32_MAX;
-  for (SpawnButton* b : engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>())
+  for (SpawnButton* b : _lookup.FindAll<SpawnButton>())
     cheapest = std::min(cheapest, b->price);
   const bool full = pieces == static_cast<int>(cells.size());
   const bool refundBuys = pieces >= 2 && !MoneySystem::IsPurchasable(cheapest) &&
@@ -287,7 +277,7 @@ bool AutoPlayer::TrySell(Table& table) {
   // has been thrown already: throws are decided before sales.
   Cell* spare = nullptr;
   if (!_passive && NeedsWeapon(table))
-    if (SpawnButton* b = WeaponButton(engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>());
+    if (SpawnButton* b = WeaponButton(_lookup.FindAll<SpawnButton>());
         b && !MoneySystem::IsPurchasable(b->price)) {
       int others = 0;
       for (Cell* c : cells) {
@@ -300,7 +290,7 @@ bool AutoPlayer::TrySell(Table& table) {
     }
   if (!full && !refundBuys && !spare) return false;
   if (spare && !full) weakest = spare;
-  TrashSell* area = engine::SceneManager::GetActiveScene().FindObjectOfType<TrashSell>();
+  TrashSell* area = _lookup.Find<TrashSell>();
   if (!weakest || !area) return false;
   // A sold piece shrinks for 0.3 s before it goes, so the next sale may begin first: each is
   // counted when its piece goes. A piece still there a second after its drag was refused.
@@ -327,7 +317,7 @@ void AutoPlayer::DragToDefender(Cell& from, Defender& to) {
 
 bool AutoPlayer::TryThrow(Table& table) {
   if (_passive) return false;
-  auto* defenders = FindInScene<DefenderSpawner>();
+  auto* defenders = _lookup.Find<DefenderSpawner>();
   if (!defenders) return false;
   std::vector<Cell*> cells = Cells(table);
   // The cell of the best piece of a kind (highest merge level), if any.
@@ -377,8 +367,8 @@ bool AutoPlayer::TryThrow(Table& table) {
 }
 
 void AutoPlayer::ObserveFight() {
-  auto* enemies = FindInScene<EnemySpawner>();
-  auto* defenders = FindInScene<DefenderSpawner>();
+  auto* enemies = _lookup.Find<EnemySpawner>();
+  auto* defenders = _lookup.Find<DefenderSpawner>();
   if (enemies) {
     // A soldier that left the living list since the last frame has died.
     std::unordered_map<int64_t, int> alive;
@@ -411,7 +401,7 @@ void AutoPlayer::ObserveFight() {
       if (!alive.count(id)) ++_report.defendersLost;
     _defendersAlive = std::move(alive);
   }
-  if (auto* thrower = FindInScene<ItemThrower>()) {
+  if (auto* thrower = _lookup.Find<ItemThrower>()) {
     int total = 0;
     for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
       const int n = thrower->Throws(static_cast<int>(kind));
@@ -466,7 +456,7 @@ bool AutoPlayer::Decide(Table& table) {
 
 void AutoPlayer::OnPollEvents() {
   _moneyNow = MoneySystem::PlayerMoney();
-  Table* table = FindTable();
+  Table* table = _lookup.Find<Table>();
   if (table) ObserveFight();
   if (_screens.Step(_play)) return;
   if (!table || !_screens.FightReady()) {
@@ -511,7 +501,7 @@ void AutoPlayer::CaptureEnd() {
 }
 
 void AutoPlayer::Finish() {
-  if (Table* table = FindTable()) Observe(*table);
+  if (Table* table = _lookup.Find<Table>()) Observe(*table);
   ObserveFight();
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();

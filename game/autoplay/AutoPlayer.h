@@ -24,6 +24,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/SceneLookup.h"
 #include "game/autoplay/TutorialPilot.h"
 #include "game/autoplay/ScreenPilot.h"
 
@@ -130,6 +131,7 @@ class AutoPlayer : public engine::Subsystem {
 
   bool _play;
   bool _passive;
+  mutable SceneLookup _lookup;  // a cache: looking up changes nothing the bot decides
   ScreenPilot _screens;
   TutorialPilot _tutorial;
   int _moneyNow = 0;        // the money at this frame
