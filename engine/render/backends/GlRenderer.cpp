@@ -385,12 +385,21 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
   // Slope-scaled offset keeps lit surfaces from shadowing themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glDisable(GL_CULL_FACE);
   glUseProgram(_depth->id);
   for (const RenderItem& item : frame.lighting.shadowCasters) {
     if (item.material && item.material->transparentQueue()) continue;
     const GpuMesh* g = Upload(*item.mesh);
     if (g->indexCount == 0) continue;
+    // Faces cast as the material draws them: of a closed mesh the faces turned to the light
+    // are the nearest, so culling the others leaves the map as it was, at half the triangles.
+    const CullMode cull = item.material && !item.twoSidedShadow ? item.material->cull : CullMode::Off;
+    if (cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+      glFrontFace(Determinant3(item.model) < 0.0f ? GL_CCW : GL_CW);
+    }
     Matrix4x4 mvp = frame.lighting.shadowViewProjection * item.model;
     glUniformMatrix4fv(_depth->mvp, 1, GL_FALSE, mvp.data());
     glBindVertexArray(g->vao);

@@ -107,11 +107,11 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   int ww = 0, wh = 0;
   glfwGetWindowSize(_window, &ww, &wh);
   _pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), _box);
-  _deadline = std::chrono::steady_clock::now();
   return true;
 }
 
 GlfwWindowBackend::~GlfwWindowBackend() {
+  if (std::string busy = _pacer.Describe(); !busy.empty()) Log::Info("Window: " + busy);
   if (_window) {
     glfwMakeContextCurrent(_window);
     _target.Free();
@@ -257,18 +257,7 @@ void GlfwWindowBackend::Present() {
     _swapInterval = interval;
   }
   glfwSwapBuffers(_window);
-  int fps = Application::targetFrameRate();
-  if (fps <= 0) return;
-  // Sleep to the next frame's moment; after a long frame, start counting again from now
-  // rather than rushing to catch up.
-  auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  auto now = std::chrono::steady_clock::now();
-  _deadline += period;
-  if (_deadline < now) {
-    _deadline = now;
-  } else {
-    std::this_thread::sleep_until(_deadline);
-  }
+  std::this_thread::sleep_until(_pacer.Next(std::chrono::steady_clock::now(), Application::targetFrameRate()));
 }
 
 void GlfwWindowBackend::ReleaseMeshes(const std::vector<uint64_t>& ids) {

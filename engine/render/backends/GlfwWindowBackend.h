@@ -6,7 +6,6 @@
 // tap lands where it looks. Closing the window or pressing the quit key (Escape) ends the run,
 // and presenting keeps to vsync and the target frame rate.
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/backends/FramePacer.h"
 #include "engine/render/backends/GlfwInput.h"
 #include "engine/render/backends/GlTarget.h"
 
@@ -75,7 +75,7 @@ class GlfwWindowBackend final : public RenderBackend {
   bool _held[Input::kButtons] = {};
   std::vector<KeyCode> _keysHeld;
   int _swapInterval = -1;
-  std::chrono::steady_clock::time_point _deadline{};
+  FramePacer _pacer;
   bool _glfwInitialised = false;
 
   int _aspectWidth = 0, _aspectHeight = 0;
