@@ -11,6 +11,7 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now, double fps
     ++_histogram[static_cast<size_t>(std::clamp(busy * 10.0, 0.0, static_cast<double>(kBins - 1)))];
     ++_frames;
     _totalMs += busy;
+    _longestMs = std::max(_longestMs, busy);
   }
   _started = true;
   if (fps <= 0.0) {
@@ -27,6 +28,7 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now, double fps
     _moment += period;
     if (_moment + period * kMaxLagFrames < now) _moment = now;
   }
+  if (_moment < now) ++_late;
   _woke = std::max(_moment, now);
   return _woke;
 }
@@ -34,6 +36,8 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now, double fps
 FramePacer::BusyTimes FramePacer::busyTimes() const {
   BusyTimes t;
   t.frames = _frames;
+  t.longestMs = _longestMs;
+  t.late = _late;
   if (_frames == 0) return t;
   t.meanMs = _totalMs / static_cast<double>(_frames);
   // The upper edge of the bin in which the share of frames is reached.
@@ -56,8 +60,10 @@ std::string FramePacer::Describe() const {
   const BusyTimes t = busyTimes();
   if (t.frames == 0) return {};
   char line[200];
-  std::snprintf(line, sizeof line, "%lld frames busy %.1f ms on average (median %.1f, 90%% %.1f, 99%% %.1f ms)",
-                static_cast<long long>(t.frames), t.meanMs, t.medianMs, t.p90Ms, t.p99Ms);
+  std::snprintf(line, sizeof line,
+                "%lld frames busy %.1f ms on average (median %.1f, 90%% %.1f, 99%% %.1f, longest %.1f ms), %lld late",
+                static_cast<long long>(t.frames), t.meanMs, t.medianMs, t.p90Ms, t.p99Ms, t.longestMs,
+                static_cast<long long>(t.late));
   return line;
 }
 

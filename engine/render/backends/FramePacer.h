@@ -26,6 +26,8 @@ class FramePacer {
   struct BusyTimes {
     int64_t frames = 0;
     double meanMs = 0, medianMs = 0, p90Ms = 0, p99Ms = 0;  // percentiles to the histogram's 0.1 ms
+    double longestMs = 0;
+    int64_t late = 0;  // frames whose moment had passed when they ended (they did not sleep)
   };
   BusyTimes busyTimes() const;
   // One line of them, or empty before two frames.
@@ -39,7 +41,8 @@ class FramePacer {
   double _fps = 0.0;
   std::array<uint32_t, kBins> _histogram{};
   int64_t _frames = 0;
-  double _totalMs = 0.0;
+  double _totalMs = 0.0, _longestMs = 0.0;
+  int64_t _late = 0;
 };
 
 }  // namespace engine

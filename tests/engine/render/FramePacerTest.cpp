@@ -83,14 +83,19 @@ TEST(FramePacer, KeepsHowLongEachFrameWasBusy) {
   EXPECT_EQ(pacer.Describe(), "");
   FramePacer::Clock::time_point t{};
   std::vector<std::chrono::microseconds> costs;
-  for (int i = 0; i < 100; ++i) costs.push_back(i < 80 ? 10020us : 30020us);
+  for (int i = 0; i < 100; ++i) costs.push_back(i % 5 != 4 ? 9520us : 30020us);
   Frames(pacer, t, {1ms}, 60);  // its busy time is not known: nothing before it was paced
   Frames(pacer, t, costs, 60);
   FramePacer::BusyTimes b = pacer.busyTimes();
   EXPECT_EQ(b.frames, 100);
-  EXPECT_NEAR(b.meanMs, 0.8 * 10.02 + 0.2 * 30.02, 1e-6);
-  EXPECT_NEAR(b.medianMs, 10.1, 1e-9);
+  EXPECT_NEAR(b.meanMs, 0.8 * 9.52 + 0.2 * 30.02, 1e-6);
+  EXPECT_NEAR(b.medianMs, 9.6, 1e-9);
   EXPECT_NEAR(b.p90Ms, 30.1, 1e-9) << "the 90th frame of 100 is a slow one";
   EXPECT_NEAR(b.p99Ms, 30.1, 1e-9);
-  EXPECT_EQ(pacer.Describe(), "100 frames busy 14.0 ms on average (median 10.1, 90% 30.1, 99% 30.1 ms)");
+  EXPECT_NEAR(b.longestMs, 30.02, 1e-6);
+  // Each slow frame (30 ms of a 16.7 ms period) ends 13.4 ms past its moment, the fast one
+  // after it 6.2 ms past, and the next is on the beat again.
+  EXPECT_EQ(b.late, 20 + 19) << "the last slow frame is the hundredth";
+  EXPECT_EQ(pacer.Describe(),
+            "100 frames busy 13.6 ms on average (median 9.6, 90% 30.1, 99% 30.1, longest 30.0 ms), 39 late");
 }
