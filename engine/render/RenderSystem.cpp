@@ -173,7 +173,7 @@ void RenderSystem::BuildPass(const Camera& cam, CameraPass& pass) {
         if (!mr->mesh() || mr->mesh()->triangles.empty()) continue;
         item.kind = RenderItem::Kind::Mesh;
         item.model = mr->transform()->localToWorldMatrix();
-        item.mesh = &mr->mesh()->Detail(PixelsPerUnit(pass, item.model, b));
+        item.mesh = _simplify ? &mr->mesh()->Detail(PixelsPerUnit(pass, item.model, b)) : mr->mesh().get();
         break;
       }
       case RendererKind::Sprite: {
@@ -263,7 +263,7 @@ void RenderSystem::BuildShadowCasters() {
     item.model = mr->transform()->localToWorldMatrix();
     // The detail the first camera draws it with: a finer caster than the surface it shades
     // would shadow that surface's own flat facets.
-    item.mesh = &mr->mesh()->Detail(PixelsPerUnit(_frame.passes.front(), item.model, b));
+    item.mesh = _simplify ? &mr->mesh()->Detail(PixelsPerUnit(_frame.passes.front(), item.model, b)) : mr->mesh().get();
     item.material = &mr->drawnMaterial().state();
     item.order = r->GetInstanceID();
     item.twoSidedShadow = r->shadowCastingMode == ShadowCastingMode::TwoSided;
