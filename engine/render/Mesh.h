@@ -50,7 +50,8 @@ class Mesh {
   // were moved but whose triangles are the primitive's) keeps every 2nd, 3rd or 4th of its
   // segments and rows. `Detail(pixelsPerUnit)` is the coarsest version whose surface strays from
   // this one by at most kDetailErrorPixels when a local unit covers that many pixels on screen;
-  // any other mesh, or a scale of 0 or less, gives the mesh itself. Built again after a change.
+  // any other mesh, or a scale of 0 or less, gives the mesh itself. Built again after a change;
+  // the error is measured as for a shape revolved about its y axis, as the primitives are.
   static constexpr float kDetailErrorPixels = 0.5f;
   const Mesh& Detail(float pixelsPerUnit) const;
 
