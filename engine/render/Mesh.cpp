@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -42,6 +43,7 @@ struct ProfilePoint {
   bool joinNext;
 };
 
+// Rows of `segments + 1` vertices (the seam twice), a band of quads wherever a row joins the next.
 void Lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   std::vector<uint32_t> rowStart;
   for (const ProfilePoint& p : profile) {
@@ -63,21 +65,23 @@ void Lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   }
 }
 
-void BuildSphere(Mesh& m) {
-  constexpr int kRows = 16, kSegments = 24;
+constexpr int kLatheSegments = 24;
+
+std::vector<ProfilePoint> SphereProfile() {
+  constexpr int kRows = 16;
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= kRows; ++i) {
     float t = static_cast<float>(i) / kRows * Mathf::PI;
     float s = std::sin(t), c = std::cos(t);
     profile.push_back({0.5f * s, -0.5f * c, s, -c, static_cast<float>(i) / kRows, true});
   }
-  Lathe(m, profile, kSegments);
+  return profile;
 }
 
-void BuildCapsule(Mesh& m) {
+std::vector<ProfilePoint> CapsuleProfile() {
   // Two hemispheres of radius 0.5 whose centres sit 1 apart; the band between the equators is
   // the straight part. Total height 2.
-  constexpr int kRows = 8, kSegments = 24;
+  constexpr int kRows = 8;
   std::vector<ProfilePoint> profile;
   for (int half = 0; half < 2; ++half) {
     float centre = half == 0 ? -0.5f : 0.5f;
@@ -88,21 +92,14 @@ void BuildCapsule(Mesh& m) {
       profile.push_back({0.5f * s, y, s, -c, (y + 1.0f) * 0.5f, true});
     }
   }
-  Lathe(m, profile, kSegments);
+  return profile;
 }
 
-void BuildCylinder(Mesh& m) {
-  constexpr int kSegments = 24;
-  Lathe(m,
-        {
-            {0.0f, -1.0f, 0, -1, 0.0f, true},
-            {0.5f, -1.0f, 0, -1, 0.0f, false},
-            {0.5f, -1.0f, 1, 0, 0.0f, true},
-            {0.5f, 1.0f, 1, 0, 1.0f, false},
-            {0.5f, 1.0f, 0, 1, 1.0f, true},
-            {0.0f, 1.0f, 0, 1, 1.0f, false},
-        },
-        kSegments);
+std::vector<ProfilePoint> CylinderProfile() {
+  return {
+      {0.0f, -1.0f, 0, -1, 0.0f, true},  {0.5f, -1.0f, 0, -1, 0.0f, false}, {0.5f, -1.0f, 1, 0, 0.0f, true},
+      {0.5f, 1.0f, 1, 0, 1.0f, false},   {0.5f, 1.0f, 0, 1, 1.0f, true},    {0.0f, 1.0f, 0, 1, 1.0f, false},
+  };
 }
 
 void BuildCube(Mesh& m) {
@@ -162,13 +159,43 @@ const char* PrimitiveName(PrimitiveType type) {
   return "Mesh";
 }
 
+// The rows a simpler version keeps: within each run of joined rows every `step`th and the last.
+std::vector<size_t> KeptRows(const std::vector<bool>& joinNext, int step) {
+  std::vector<size_t> kept;
+  size_t runStart = 0;
+  for (size_t j = 0; j < joinNext.size(); ++j) {
+    if ((j - runStart) % static_cast<size_t>(step) == 0 || !joinNext[j] || j + 1 == joinNext.size()) kept.push_back(j);
+    if (!joinNext[j]) runStart = j + 1;
+  }
+  return kept;
+}
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+  Vector2 ab = b - a;
+  float len2 = ab.sqrMagnitude();
+  float t = len2 > 0 ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / len2) : 0.0f;
+  return (p - (a + ab * t)).magnitude();
+}
+
 }  // namespace
+
+struct Mesh::LatheGrid {
+  int segments = 0;
+  std::vector<bool> joinNext;      // per row
+  std::vector<uint32_t> triangles;  // as built: an edited topology has no simpler versions
+};
+
+struct Mesh::Simpler {
+  uint64_t version = 0;
+  // Coarsest first: the largest error (local units) each may be drawn with, and the mesh.
+  std::vector<std::pair<float, std::unique_ptr<Mesh>>> levels;
+};
 
 Mesh::Mesh() : _id(g_nextMeshId++) {}
 Mesh::Mesh(std::string n) : name(std::move(n)), _id(g_nextMeshId++) {}
 Mesh::Mesh(const Mesh& o)
     : name(o.name), vertices(o.vertices), normals(o.normals), uv(o.uv), triangles(o.triangles), _bounds(o._bounds),
-      _id(g_nextMeshId++) {}
+      _id(g_nextMeshId++), _lathe(o._lathe) {}
 Mesh::~Mesh() { Released().push_back(_id); }
 
 void Mesh::MarkChanged() {
@@ -204,16 +231,93 @@ void Mesh::RecalculateNormals() {
 
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
   auto m = std::make_shared<Mesh>(PrimitiveName(type));
+  std::vector<ProfilePoint> profile;
   switch (type) {
-    case PrimitiveType::Sphere: BuildSphere(*m); break;
-    case PrimitiveType::Capsule: BuildCapsule(*m); break;
-    case PrimitiveType::Cylinder: BuildCylinder(*m); break;
+    case PrimitiveType::Sphere: profile = SphereProfile(); break;
+    case PrimitiveType::Capsule: profile = CapsuleProfile(); break;
+    case PrimitiveType::Cylinder: profile = CylinderProfile(); break;
     case PrimitiveType::Cube: BuildCube(*m); break;
     case PrimitiveType::Plane: BuildPlane(*m); break;
     case PrimitiveType::Quad: BuildQuad(*m); break;
   }
+  if (!profile.empty()) {
+    Lathe(*m, profile, kLatheSegments);
+    auto grid = std::make_shared<LatheGrid>();
+    grid->segments = kLatheSegments;
+    for (const ProfilePoint& p : profile) grid->joinNext.push_back(p.joinNext);
+    grid->triangles = m->triangles;
+    m->_lathe = std::move(grid);
+  }
   m->MarkChanged();
   return m;
+}
+
+const Mesh& Mesh::Detail(float pixelsPerUnit) const {
+  if (!_lathe || !(pixelsPerUnit > 0.0f)) return *this;
+  if (!_simpler || _simpler->version != _version) BuildSimpler();
+  const float allowed = kDetailErrorPixels / pixelsPerUnit;
+  for (const auto& [error, mesh] : _simpler->levels)
+    if (error <= allowed) return *mesh;
+  return *this;
+}
+
+void Mesh::BuildSimpler() const {
+  if (!_simpler) _simpler = std::make_unique<Simpler>();
+  _simpler->version = _version;
+  _simpler->levels.clear();  // the old versions' buffers are released with them
+  const LatheGrid& grid = *_lathe;
+  const size_t columns = static_cast<size_t>(grid.segments) + 1, rows = grid.joinNext.size();
+  if (vertices.size() != rows * columns || normals.size() != vertices.size() || uv.size() != vertices.size() ||
+      triangles != grid.triangles)
+    return;
+  // The profile as the first column has it now (radius from the y axis, height).
+  std::vector<Vector2> profile(rows);
+  float maxRadius = 0.0f;
+  for (size_t j = 0; j < rows; ++j) {
+    for (size_t k = 0; k < columns; ++k) {
+      const Vector3& v = vertices[j * columns + k];
+      maxRadius = std::max(maxRadius, std::sqrt(v.x * v.x + v.z * v.z));
+    }
+    const Vector3& v = vertices[j * columns];
+    profile[j] = {std::sqrt(v.x * v.x + v.z * v.z), v.y};
+  }
+  for (int step : {4, 3, 2}) {
+    if (grid.segments % step != 0) continue;
+    const std::vector<size_t> kept = KeptRows(grid.joinNext, step);
+    // Chords of the circle between kept columns, plus the dropped rows' distance from the
+    // profile's chords between kept rows.
+    float error = maxRadius * (1.0f - std::cos(Mathf::PI * static_cast<float>(step) / static_cast<float>(grid.segments)));
+    float rowError = 0.0f;
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+      for (size_t j = kept[i] + 1; j < kept[i + 1]; ++j)
+        rowError = std::max(rowError, DistanceToSegment(profile[j], profile[kept[i]], profile[kept[i + 1]]));
+    }
+    error += rowError;
+    auto m = std::make_unique<Mesh>(name);
+    std::vector<uint32_t> rowStart;
+    for (size_t j : kept) {
+      rowStart.push_back(static_cast<uint32_t>(m->vertices.size()));
+      for (size_t k = 0; k < columns; k += static_cast<size_t>(step)) {
+        const size_t i = j * columns + k;
+        m->vertices.push_back(vertices[i]);
+        m->normals.push_back(normals[i]);
+        m->uv.push_back(uv[i]);
+      }
+    }
+    const auto segments = static_cast<uint32_t>(grid.segments / step);
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+      // A kept row joins the next kept one when no break lies between them.
+      bool joined = true;
+      for (size_t j = kept[i]; j < kept[i + 1]; ++j) joined = joined && grid.joinNext[j];
+      if (!joined) continue;
+      for (uint32_t k = 0; k < segments; ++k) {
+        uint32_t a = rowStart[i] + k, b = a + 1, d = rowStart[i + 1] + k, c = d + 1;
+        AddQuad(*m, a, b, c, d);
+      }
+    }
+    m->MarkChanged();
+    _simpler->levels.emplace_back(error, std::move(m));
+  }
 }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {

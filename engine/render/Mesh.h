@@ -46,13 +46,28 @@ class Mesh {
   // A fresh, editable copy of the same shape.
   static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
 
+  // Simpler versions for drawing small. A sphere, capsule or cylinder (and a copy whose vertices
+  // were moved but whose triangles are the primitive's) keeps every 2nd, 3rd or 4th of its
+  // segments and rows. `Detail(pixelsPerUnit)` is the coarsest version whose surface strays from
+  // this one by at most kDetailErrorPixels when a local unit covers that many pixels on screen;
+  // any other mesh, or a scale of 0 or less, gives the mesh itself. Built again after a change;
+  // the error is measured as for a shape revolved about its y axis, as the primitives are.
+  static constexpr float kDetailErrorPixels = 0.5f;
+  const Mesh& Detail(float pixelsPerUnit) const;
+
   // Ids of meshes that died since the last call; backends free their buffers.
   static std::vector<uint64_t> TakeReleased();
 
  private:
+  struct LatheGrid;
+  struct Simpler;
+  void BuildSimpler() const;
+
   Bounds _bounds;
   uint64_t _id;
   uint64_t _version = 1;
+  std::shared_ptr<const LatheGrid> _lathe;  // how a revolved primitive was laid out; copies share it
+  mutable std::unique_ptr<Simpler> _simpler;
 };
 
 // A world-space box around `local` carried through `localToWorld` (the box of its eight corners).

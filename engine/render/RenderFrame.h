@@ -32,6 +32,9 @@ struct RenderItem {
   int sortingOrder = 0;
   int64_t order = 0;   // last tie-breaker: keeps the sort stable frame to frame
   bool receiveShadows = true;
+  // Shadow casters: both faces cast (ShadowCastingMode::TwoSided), not only those the
+  // material draws.
+  bool twoSidedShadow = false;
 };
 
 // Camera-facing quads and other geometry made this frame (particles), in world units.

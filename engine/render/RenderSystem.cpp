@@ -93,6 +93,22 @@ namespace {
 
 float DepthAlong(const CameraPass& pass, Vector3 p) { return Vector3::Dot(p - pass.position, pass.forward); }
 
+// How many of the pass's pixels a local unit of `model` covers at the nearest point of its
+// world box `b` (for choosing a mesh's detail); 0 when the box reaches the camera.
+float PixelsPerUnit(const CameraPass& pass, const Matrix4x4& model, const Bounds& b) {
+  float scale = 0.0f;
+  for (int c = 0; c < 3; ++c)
+    scale = std::max(scale, Vector3(model(0, c), model(1, c), model(2, c)).magnitude());
+  const Matrix4x4& vp = pass.viewProjection;
+  // Clip w: the depth under a perspective, 1 under an orthographic projection.
+  const Vector3 wRow{vp(3, 0), vp(3, 1), vp(3, 2)};
+  const float w = Vector3::Dot(wRow, b.center) + vp(3, 3) - wRow.magnitude() * b.extents.magnitude();
+  if (w <= 1e-4f) return 0.0f;
+  const float pixels = std::max(std::fabs(pass.projection(0, 0)) * pass.viewport.width,
+                                std::fabs(pass.projection(1, 1)) * pass.viewport.height) * 0.5f;
+  return scale * pixels / w;
+}
+
 // Camera-facing quads for a particle system, far to near so that blending layers them right.
 void AddBillboards(const ParticleSystem& ps, const CameraPass& pass, DynamicGeometry& out) {
   const auto& particles = ps.particles();
@@ -156,8 +172,8 @@ void RenderSystem::BuildPass(const Camera& cam, CameraPass& pass) {
         auto* mr = static_cast<MeshRenderer*>(r);
         if (!mr->mesh() || mr->mesh()->triangles.empty()) continue;
         item.kind = RenderItem::Kind::Mesh;
-        item.mesh = mr->mesh().get();
         item.model = mr->transform()->localToWorldMatrix();
+        item.mesh = _simplify ? &mr->mesh()->Detail(PixelsPerUnit(pass, item.model, b)) : mr->mesh().get();
         break;
       }
       case RendererKind::Sprite: {
@@ -244,10 +260,13 @@ void RenderSystem::BuildShadowCasters() {
     hi = Vector3::Max(hi, lb.max());
     RenderItem item;
     item.kind = RenderItem::Kind::Mesh;
-    item.mesh = mr->mesh().get();
     item.model = mr->transform()->localToWorldMatrix();
+    // The detail the first camera draws it with: a finer caster than the surface it shades
+    // would shadow that surface's own flat facets.
+    item.mesh = _simplify ? &mr->mesh()->Detail(PixelsPerUnit(_frame.passes.front(), item.model, b)) : mr->mesh().get();
     item.material = &mr->drawnMaterial().state();
     item.order = r->GetInstanceID();
+    item.twoSidedShadow = r->shadowCastingMode == ShadowCastingMode::TwoSided;
     L.shadowCasters.push_back(item);
   }
   if (L.shadowCasters.empty()) return;

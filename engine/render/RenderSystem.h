@@ -36,6 +36,9 @@ class RenderSystem final : public Subsystem {
   // Draw only frames that something wants to keep (a screenshot): an offscreen run that no one
   // watches then costs no drawing. Off by default.
   void SetDrawOnDemand(bool onDemand) { _onDemand = onDemand; }
+  // Revolved meshes drawn small take their simpler versions (Mesh::Detail); on by default, off
+  // to measure or compare against the full meshes.
+  void SetSimplifySmallMeshes(bool simplify) { _simplify = simplify; }
   bool drawOnDemand() const { return _onDemand; }
 
   // Writes the frame drawn at the end of this frame's render to a PNG file. Asked before the
@@ -72,6 +75,7 @@ class RenderSystem final : public Subsystem {
   std::vector<FrameSink> _sinks;
   int64_t _framesDrawn = 0;
   bool _onDemand = false;
+  bool _simplify = true;
   bool _warnedNoDraw = false;
 };
 

@@ -155,15 +155,21 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Init(bool softShadows, std::string* error) {
   _softShadows = softShadows;
   _mesh = std::make_unique<Program>();
+  _meshCutout = std::make_unique<Program>();
   _colored = std::make_unique<Program>();
   _line = std::make_unique<Program>();
   _depth = std::make_unique<Program>();
-  const char* meshHeader = softShadows ? "#version 300 es\n#define SOFT_SHADOWS 1\n" : "#version 300 es\n#define SOFT_SHADOWS 0\n";
-  if (!Link(_mesh->id, gl::kMeshVertex, {meshHeader, gl::kMeshFragmentBody}, error)) return false;
+  const char* version = "#version 300 es\n";
+  const char* shadowDefine = softShadows ? "#define SOFT_SHADOWS 1\n" : "#define SOFT_SHADOWS 0\n";
+  if (!Link(_mesh->id, gl::kMeshVertex, {version, shadowDefine, "#define ALPHA_TEST 0\n", gl::kMeshFragmentBody}, error))
+    return false;
+  if (!Link(_meshCutout->id, gl::kMeshVertex, {version, shadowDefine, "#define ALPHA_TEST 1\n", gl::kMeshFragmentBody},
+            error))
+    return false;
   if (!Link(_colored->id, gl::kColoredVertex, {gl::kColoredFragment}, error)) return false;
   if (!Link(_line->id, gl::kLineVertex, {gl::kLineFragment}, error)) return false;
   if (!Link(_depth->id, gl::kDepthVertex, {gl::kDepthFragment}, error)) return false;
-  for (Program* p : {_mesh.get(), _colored.get(), _line.get(), _depth.get()}) p->Locate();
+  for (Program* p : Programs()) p->Locate();
 
   glGenVertexArrays(1, &_dynamicVao);
   glGenBuffers(1, &_dynamicVbo);
@@ -228,7 +234,7 @@ void GlRenderer::Shutdown() {
   for (GpuTexture& t : _textures)
     if (t.id) glDeleteTextures(1, &t.id);
   _textures.clear();
-  for (Program* p : {_mesh.get(), _colored.get(), _line.get(), _depth.get()})
+  for (Program* p : Programs())
     if (p && p->id) glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &_dynamicVao);
   glDeleteBuffers(1, &_dynamicVbo);
@@ -385,12 +391,21 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
   // Slope-scaled offset keeps lit surfaces from shadowing themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glDisable(GL_CULL_FACE);
   glUseProgram(_depth->id);
   for (const RenderItem& item : frame.lighting.shadowCasters) {
     if (item.material && item.material->transparentQueue()) continue;
     const GpuMesh* g = Upload(*item.mesh);
     if (g->indexCount == 0) continue;
+    // Faces cast as the material draws them: of a closed mesh the faces turned to the light
+    // are the nearest, so culling the others leaves the map as it was, at half the triangles.
+    const CullMode cull = item.material && !item.twoSidedShadow ? item.material->cull : CullMode::Off;
+    if (cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+      glFrontFace(Determinant3(item.model) < 0.0f ? GL_CCW : GL_CW);
+    }
     Matrix4x4 mvp = frame.lighting.shadowViewProjection * item.model;
     glUniformMatrix4fv(_depth->mvp, 1, GL_FALSE, mvp.data());
     glBindVertexArray(g->vao);
@@ -456,7 +471,7 @@ void GlRenderer::DrawMesh(const RenderFrame& frame, const CameraPass& pass, cons
   const MaterialState& m = *item.material;
   const GpuMesh* g = Upload(*item.mesh);
   if (g->indexCount == 0) return;
-  const Program& p = *_mesh;
+  const Program& p = m.alphaTest ? *_meshCutout : *_mesh;
   glUseProgram(p.id);
   ApplyState(m, Determinant3(item.model) < 0.0f);
 
@@ -475,7 +490,6 @@ void GlRenderer::DrawMesh(const RenderFrame& frame, const CameraPass& pass, cons
 
   SetColor(p.color, m.color * item.tint);
   glUniform1i(p.lit, m.kind == ShaderKind::Standard ? 1 : 0);
-  glUniform1i(p.alphaTest, m.alphaTest ? 1 : 0);
   glUniform1f(p.cutoff, m.cutoff);
   glUniform1i(p.alphaBlend, m.alphaBlend ? 1 : 0);
   glUniform1i(p.premultiply, m.premultiply ? 1 : 0);

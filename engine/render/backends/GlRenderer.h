@@ -2,6 +2,7 @@
 // Draws RenderFrames with OpenGL ES 3. Shared by the window and the offscreen backends, which
 // own the context; every call needs that context current.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,7 +64,12 @@ class GlRenderer {
   void DrawLines(const std::vector<LineVertex>& lines, const Matrix4x4& viewProjection, bool depthTest);
   void ApplyState(const MaterialState& m, bool mirrored);
 
-  std::unique_ptr<Program> _mesh, _colored, _line, _depth;
+  std::array<Program*, 5> Programs() const {
+    return {_mesh.get(), _meshCutout.get(), _colored.get(), _line.get(), _depth.get()};
+  }
+
+  // The mesh program without and with the alpha test (the one that can discard).
+  std::unique_ptr<Program> _mesh, _meshCutout, _colored, _line, _depth;
   std::unordered_map<uint64_t, GpuMesh> _meshes;
   std::vector<GpuTexture> _textures;
   uint32_t _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;

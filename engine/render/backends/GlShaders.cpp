@@ -39,7 +39,9 @@ void main() {
 }
 )";
 
-// Follows a "#version" line and the SOFT_SHADOWS define (1: the 3x3 filter; 0: one tap).
+// Follows a "#version" line and the SOFT_SHADOWS (1: the 3x3 filter; 0: one tap) and
+// ALPHA_TEST defines. Only the alpha-tested program can discard: a shader that may discard
+// tests depth after shading on a CPU renderer, so every hidden pixel would be shaded too.
 const char* const kMeshFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -51,7 +53,6 @@ uniform sampler2D u_mainTex;
 uniform sampler2DShadow u_shadowMap;
 uniform vec4 u_color;
 uniform int u_lit;
-uniform int u_alphaTest;
 uniform float u_cutoff;
 uniform int u_alphaBlend;
 uniform int u_premultiply;
@@ -92,7 +93,9 @@ float Lit() {
 
 void main() {
   vec4 albedo = texture(u_mainTex, v_uv) * u_color;
-  if (u_alphaTest == 1 && albedo.a < u_cutoff) discard;
+#if ALPHA_TEST
+  if (albedo.a < u_cutoff) discard;
+#endif
   vec3 rgb = albedo.rgb;
   if (u_lit == 1) {
     vec3 n = normalize(v_normal);

@@ -59,6 +59,9 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   // Multisampling is the picture's own framebuffer's (`_target`); the window's is only copied to.
   glfwWindowHint(GLFW_SAMPLES, 0);
+  // Without multisampling the picture is drawn straight into the window when it fills it.
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_STENCIL_BITS, 8);
   // EGL first, the same path as the offscreen renderer; the native API where EGL fails.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   // The picture keeps the asked shape; the window itself opens smaller where the screen is.
@@ -95,6 +98,10 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   _quality = ResolveRenderQuality(quality, _device, 4);
   _gl = std::make_unique<GlRenderer>();
   if (!_gl->Init(_quality.softShadows, error)) return false;
+  // The window's buffer has a depth buffer where the driver gave the one asked for.
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  _hasDepth = depthBits >= 16;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   _samples = _quality.samples > 1 ? std::min(_quality.samples, static_cast<int>(maxSamples)) : 0;
@@ -107,11 +114,11 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   int ww = 0, wh = 0;
   glfwGetWindowSize(_window, &ww, &wh);
   _pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), _box);
-  _deadline = std::chrono::steady_clock::now();
   return true;
 }
 
 GlfwWindowBackend::~GlfwWindowBackend() {
+  if (std::string busy = _pacer.Describe(); !busy.empty()) Log::Info("Window: " + busy);
   if (_window) {
     glfwMakeContextCurrent(_window);
     _target.Free();
@@ -224,6 +231,14 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
   int fw = 0, fh = 0;
   glfwGetFramebufferSize(_window, &fw, &fh);
   if (fw <= 0 || fh <= 0 || _box.width <= 0 || _box.height <= 0) return;
+  // Single-sampled and filling the window (no bars): the window's own buffer is the picture.
+  // A CPU renderer then skips the copy and one wait for its threads each frame.
+  _direct = _samples == 0 && _hasDepth && _box.x == 0 && _box.y == 0 && _box.width == fw && _box.height == fh;
+  if (_direct) {
+    if (_target.exists()) _target.Free();
+    _gl->Draw(frame, 0, fw, fh);
+    return;
+  }
   if (!EnsureTarget(_box.width, _box.height)) return;
   _gl->Draw(frame, _target.fbo, _box.width, _box.height);
   if (_target.samples > 0) {
@@ -246,6 +261,7 @@ void GlfwWindowBackend::Draw(const RenderFrame& frame) {
 bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
   // The picture without its bars: screenshots and recordings have the game's shape.
   glfwMakeContextCurrent(_window);
+  if (_direct) return _gl->ReadPixels(0, _box.width, _box.height, out);
   if (!_target.exists()) return false;
   return _gl->ReadPixels(_target.picture(), _target.width, _target.height, out);
 }
@@ -257,18 +273,7 @@ void GlfwWindowBackend::Present() {
     _swapInterval = interval;
   }
   glfwSwapBuffers(_window);
-  int fps = Application::targetFrameRate();
-  if (fps <= 0) return;
-  // Sleep to the next frame's moment; after a long frame, start counting again from now
-  // rather than rushing to catch up.
-  auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  auto now = std::chrono::steady_clock::now();
-  _deadline += period;
-  if (_deadline < now) {
-    _deadline = now;
-  } else {
-    std::this_thread::sleep_until(_deadline);
-  }
+  std::this_thread::sleep_until(_pacer.Next(std::chrono::steady_clock::now(), Application::targetFrameRate()));
 }
 
 void GlfwWindowBackend::ReleaseMeshes(const std::vector<uint64_t>& ids) {

@@ -6,7 +6,6 @@
 // tap lands where it looks. Closing the window or pressing the quit key (Escape) ends the run,
 // and presenting keeps to vsync and the target frame rate.
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/backends/FramePacer.h"
 #include "engine/render/backends/GlfwInput.h"
 #include "engine/render/backends/GlTarget.h"
 
@@ -59,7 +59,8 @@ class GlfwWindowBackend final : public RenderBackend {
   // The picture's place for the framebuffer's current size.
   void UpdateLetterbox();
   // The picture is drawn into a framebuffer of its own size (multisampled, then resolved) and
-  // copied between the bars; made again when the size changes.
+  // copied between the bars; made again when the size changes. A single-sampled picture that
+  // fills the window is drawn into the window's own buffer instead.
   bool EnsureTarget(int width, int height);
 
   static void OnCursor(GLFWwindow* w, double x, double y);
@@ -75,13 +76,15 @@ class GlfwWindowBackend final : public RenderBackend {
   bool _held[Input::kButtons] = {};
   std::vector<KeyCode> _keysHeld;
   int _swapInterval = -1;
-  std::chrono::steady_clock::time_point _deadline{};
+  FramePacer _pacer;
   bool _glfwInitialised = false;
 
   int _aspectWidth = 0, _aspectHeight = 0;
   glfwinput::Letterbox _box;
   KeyCode _quitKey = KeyCode::Escape;
-  GlTarget _target;  // the picture, drawn at the letterbox's size
+  GlTarget _target;  // the picture, drawn at the letterbox's size (unless drawn directly)
+  bool _hasDepth = false;  // the window's own buffer has depth, so it can take the picture
+  bool _direct = false;    // the last frame was drawn straight into the window's buffer
   int _samples = 0;
   std::string _device;
   RenderQuality _quality;

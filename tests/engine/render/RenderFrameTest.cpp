@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -194,4 +195,34 @@ TEST(RenderSystem, DrawsAndPresentsEveryFrameAndClosingTheWindowEndsTheRun) {
   w->close = true;
   world.Step();
   EXPECT_TRUE(world.engine().quitRequested());
+}
+
+TEST(RenderFrame, SmallRevolvedMeshesDrawAndCastWithTheirSimplerVersions) {
+  Scene3 s;
+  Light* light = s.world.Create("light")->AddComponent<Light>();
+  light->transform()->SetForward(Vector3(0.3f, -1, 0.2f));
+  light->shadows = LightShadows::Hard;
+  auto sphere = [&](Vector3 at) {
+    GameObject* go = CreatePrimitive(PrimitiveType::Sphere);
+    go->transform()->SetPosition(at);
+    return go->GetComponent<MeshRenderer>();
+  };
+  MeshRenderer* nearOne = sphere({0, 0, -7});   // 3 units away: about 140 pixels across
+  MeshRenderer* farOne = sphere({0, 0, 48});    // 58 units away (inside the shadow distance): 14 pixels
+  const RenderFrame& f = s.render->BuildFrame();
+  auto drawn = [&](const std::vector<RenderItem>& items, MeshRenderer* r) -> const Mesh* {
+    for (const RenderItem& i : items)
+      if (i.order == r->GetInstanceID()) return i.mesh;
+    return nullptr;
+  };
+  ASSERT_EQ(f.passes.size(), 1u);
+  EXPECT_EQ(drawn(f.passes[0].opaque, nearOne), nearOne->mesh().get());
+  const Mesh* small = drawn(f.passes[0].opaque, farOne);
+  ASSERT_NE(small, nullptr);
+  EXPECT_LT(small->triangles.size() * 2, farOne->mesh()->triangles.size());
+  // The shadow is cast by the same surface the camera draws: a finer caster would shade the
+  // coarse surface's own facets.
+  ASSERT_TRUE(f.lighting.shadows);
+  EXPECT_EQ(drawn(f.lighting.shadowCasters, nearOne), nearOne->mesh().get());
+  EXPECT_EQ(drawn(f.lighting.shadowCasters, farOne), small);
 }
