@@ -112,9 +112,11 @@ Vector3 FirstAxis(Vector3 mask) {
   return Vector3::zero();
 }
 
+// The shared generator's draws, made inline here (a leg draws up to a dozen numbers).
 Vector3 RandomDirection(Vector3 mask) {
+  RandomGenerator& random = Random::Shared();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Vector3 v = Vector3::Scale(Random::onUnitSphere(), mask);
+    Vector3 v = Vector3::Scale(Random::onUnitSphere(random), mask);
     if (v.sqrMagnitude() > 1e-4f) return v.normalized();
   }
   return FirstAxis(mask);
@@ -131,12 +133,12 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
     // Turning about the plane's normal keeps the direction in the plane.
     axis = Vector3::one() - mask;
   } else {
-    axis = Vector3::Cross(back, Random::onUnitSphere());
+    axis = Vector3::Cross(back, Random::onUnitSphere(Random::Shared()));
     if (axis.sqrMagnitude() < 1e-8f) axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
     axis = axis.normalized();
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
-  float angle = Random::Range(-randomness, randomness);
+  float angle = Random::Shared().Range(-randomness, randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
   Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
@@ -311,7 +313,7 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     }
     case TweenKind::ShakeRotation:
-      t->SetLocalRotationNearUnit(AsQuaternion(r.from) * EulerRotation(ShakeOffset(r, e)));
+      t->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), tween_detail::EulerRotation4(ShakeOffset(r, e))));
       break;
     case TweenKind::Float:
       std::get<Access<float>>(x.access).set(LerpF(r.from.x, r.to.x, e));
@@ -373,7 +375,9 @@ bool Backwards(const TweenRecord& r, int loop) {
 
 void ApplyAt(TweenRecord& r, TweenExtras& x, float p, int loop) {
   float t = Backwards(r, loop) ? 1.0f - p : p;
-  Apply(r, x, EaseValue(r.ease, t));
+  // Linear (every shake, punch and typewriter) spares the call: EaseValue's ends, then t itself.
+  const float e = r.ease != Ease::Linear ? EaseValue(r.ease, t) : !(t > 0.0f) ? 0.0f : t >= 1.0f ? 1.0f : t;
+  Apply(r, x, e);
 }
 
 }  // namespace
