@@ -307,5 +307,6 @@ TEST_F(DiskFileInterfaceTest, AFileCutShortWhileMappedFailsTheReadInsteadOfThePr
         disk.UseBytes(path, [](std::span<const std::uint8_t>) {});
         ::raise(SIGBUS);
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      // Killed by it, or ended by a handler that was there before (a sanitizer's reports and exits).
+      [](int status) { return WIFSIGNALED(status) ? WTERMSIG(status) == SIGBUS : WEXITSTATUS(status) != 0; }, "");
 }
