@@ -96,8 +96,10 @@ void OnBus(int signal, siginfo_t* info, void* context) {
   const std::uintptr_t begin = t_watch.begin.load(std::memory_order_relaxed);
   const std::uintptr_t end = t_watch.end.load(std::memory_order_relaxed);
   if (info->si_code == BUS_ADRERR && begin != 0 && at >= begin && at < end) {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
     const std::uintptr_t from = at & ~(g_pageSize - 1);
     void* zeros = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    errno = savedErrno;
     if (zeros != MAP_FAILED) {
       t_watch.cut.store(true, std::memory_order_relaxed);
       return;
@@ -122,11 +124,13 @@ void WatchForCuts() {
   static std::once_flag installed;
   std::call_once(installed, [] {
     g_pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // The handler there now is read first: ours may run as soon as it is installed.
+    ::sigaction(SIGBUS, nullptr, &g_previousBus);
     struct sigaction action {};
     action.sa_sigaction = OnBus;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     ::sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &g_previousBus);
+    ::sigaction(SIGBUS, &action, nullptr);
   });
 }
 
@@ -139,8 +143,6 @@ class MappedFile {
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return;
     _data = static_cast<const std::uint8_t*>(p);
-    // Read front to back: the kernel maps ahead in larger steps.
-    ::madvise(p, size, MADV_SEQUENTIAL);
     const auto begin = reinterpret_cast<std::uintptr_t>(_data);
     t_watch.cut.store(false, std::memory_order_relaxed);
     t_watch.end.store((begin + size + g_pageSize - 1) & ~(g_pageSize - 1), std::memory_order_relaxed);
