@@ -67,12 +67,26 @@ MF_TWEEN_INLINE void SinCos(float x, float& s, float& c) {
   c = cp;
 }
 
+// Lane shuffles for the four-lane work below (GCC and Clang spell them differently).
+#if defined(__clang__)
+#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
+#define MF_TWEEN_SHUFFLE2(v, w, a, b, c, d) __builtin_shufflevector(v, w, a, b, c, d)
+#else
+#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shuffle(v, Int4{a, b, c, d})
+#define MF_TWEEN_SHUFFLE2(v, w, a, b, c, d) __builtin_shuffle(v, w, Int4{a, b, c, d})
+#endif
+
+// Whether every lane of a comparison's result is true, without taking the lanes out one by one.
+MF_TWEEN_INLINE bool AllLanes(Int4 m) {
+  const Int4 half = m & MF_TWEEN_SHUFFLE(m, 2, 3, 0, 1);
+  return (half & MF_TWEEN_SHUFFLE(half, 1, 0, 3, 2))[0] != 0;
+}
+
 // SinCos of four angles in one pass.
 MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
   const Float4 r = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & ~signBit);
-  const Int4 tiny = r < 0.05f;
-  if (tiny[0] & tiny[1] & tiny[2] & tiny[3]) {
+  if (AllLanes(r < 0.05f)) {
     // A few degrees in every lane (a shake's half-angles): the scalar path's shortest series.
     const Float4 z = r * r;
     const Float4 sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f));
@@ -80,8 +94,7 @@ MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
     s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
     return;
   }
-  const Int4 small = r < 0.25f;
-  if (small[0] & small[1] & small[2] & small[3]) {
+  if (AllLanes(r < 0.25f)) {
     // Every lane within a quarter radian: the scalar path's series to x^9 and x^10, no fold.
     const Float4 z = r * r;
     const Float4 s3 = -1.0f / 5040.0f + z * (1.0f / 362880.0f);
@@ -91,8 +104,7 @@ MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
     s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
     return;
   }
-  const Int4 inRange = r <= Mathf::PI;
-  if (!(inRange[0] & inRange[1] & inRange[2] & inRange[3])) {
+  if (!AllLanes(r <= Mathf::PI)) {
     for (int i = 0; i < 4; ++i) {
       float si, ci;
       SinCos(x[i], si, ci);
@@ -109,15 +121,9 @@ MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   c = reinterpret_cast<Float4>((reinterpret_cast<Int4>(cp) & ~signBit) | cosSign);
 }
 
-// Lane shuffles and sign flips for the four-lane quaternion products below: the same products as
-// the scalar forms, summed in one order for all lanes (the Euler rotation's sums are the scalar
-// ones bit for bit; the product's differ from operator*'s only in rounding).
-#if defined(__clang__)
-#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
-#else
-#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shuffle(v, Int4{a, b, c, d})
-#endif
-
+// The quaternion products below take the same products as the scalar forms, summed in one order
+// for all lanes: the Euler rotation's sums are the scalar ones bit for bit, the product's differ
+// from operator*'s only in rounding. A negated product is added where the scalar form subtracts.
 MF_TWEEN_INLINE Float4 FlipSigns(Float4 v, Int4 mask) {
   return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) ^ mask);
 }
@@ -128,14 +134,14 @@ MF_TWEEN_INLINE Float4 EulerRotation4(Vector3 degrees) {
   const float k = 0.5f * Mathf::Deg2Rad;
   Float4 s, c;
   SinCos(Float4{degrees.x * k, degrees.y * k, degrees.z * k, 0.0f}, s, c);
-  const Int4 m = {0, 0, INT32_MIN, 0};
   // (0, sy, 0, cy) * (sx, 0, 0, cx) = (cy sx, sy cx, -sy sx, cy cx), with the products of zeros
-  // left out; then that times (0, 0, sz, cz) = a cz + (ay, -ax, aw, -az) sz.
-  const Float4 ysc = FlipSigns(Float4{c[1], s[1], s[1], c[1]}, m);
-  const Float4 xsc = Float4{s[0], c[0], s[0], c[0]};
+  // left out; then that times (0, 0, sz, cz) = a cz + (ay, -ax, aw, -az) sz. Lanes are picked by
+  // shuffles (s is lanes 0-3, c lanes 4-7), so nothing goes through memory.
+  const Float4 ysc = FlipSigns(MF_TWEEN_SHUFFLE2(s, c, 5, 1, 1, 5), Int4{0, 0, INT32_MIN, 0});
+  const Float4 xsc = MF_TWEEN_SHUFFLE2(s, c, 0, 4, 0, 4);
   const Float4 a = ysc * xsc;
   const Float4 turned = FlipSigns(MF_TWEEN_SHUFFLE(a, 1, 0, 3, 2), Int4{0, INT32_MIN, 0, INT32_MIN});
-  return a * c[2] + turned * s[2];
+  return a * MF_TWEEN_SHUFFLE(c, 2, 2, 2, 2) + turned * MF_TWEEN_SHUFFLE(s, 2, 2, 2, 2);
 }
 
 MF_TWEEN_INLINE Quaternion EulerRotation(Vector3 degrees) {
@@ -153,6 +159,7 @@ MF_TWEEN_INLINE Quaternion Multiply(Quaternion p, Float4 q) {
 }
 
 #undef MF_TWEEN_SHUFFLE
+#undef MF_TWEEN_SHUFFLE2
 #undef MF_TWEEN_INLINE
 
 }  // namespace engine::tween_detail
