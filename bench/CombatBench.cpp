@@ -1,8 +1,8 @@
 // The fight: one frame of level 1 with 5 armed defenders and 20 enemies (walking, at cover and
 // shooting; nobody dies), split into its parts by probes around the engine's phases: physics
 // (the fixed step), navigation (the crowd), animation + rig, and game logic (updates, routines,
-// late updates and tweens); and the whole level autoplayed headless, as game time over wall
-// time.
+// late updates and tweens); and the whole level autoplayed headless (seed 1, and seeds 1..5), as
+// game time over wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +113,8 @@ void BM_CombatFrame(benchmark::State& state) {
   // Kinematic bodies out of the simulation (the living soldiers' ragdolls), of all bodies.
   state.counters["parked_bodies"] = engine::PhysicsWorld::Get().parkedBodyCount();
   state.counters["bodies"] = engine::PhysicsWorld::Get().bodyCount();
+  // Dynamic bodies at rest, out of the simulation (none here: nobody dies).
+  state.counters["frozen_bodies"] = engine::PhysicsWorld::Get().frozenBodyCount();
   state.counters["soldiers"] = static_cast<double>(enemies->Soldiers().size() + defenders->Soldiers().size());
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -132,5 +134,25 @@ void BM_AutoplayedLevel(benchmark::State& state) {
   state.counters["game_per_wall"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayedLevel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same for seeds 1..5 one after another (their fights differ: deaths, ragdolls, rockets),
+// with the bodies frozen at rest counted at each outcome.
+void BM_AutoplayedSeeds(benchmark::State& state) {
+  double game = 0, frozen = 0;
+  for (auto _ : state)
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+      mftest::GameWorld world(seed);
+      auto bot = std::make_unique<game::AutoPlayer>(true);
+      game::AutoPlayer* player = bot.get();
+      world.engine().AddSubsystem(std::move(bot));
+      world.LoadLevel(0);
+      while (!player->outcomeShown() && engine::Time::timeAsDouble() < 900.0) world.engine().Step();
+      game += engine::Time::timeAsDouble();
+      frozen += engine::PhysicsWorld::Get().frozenBodyCount();
+    }
+  state.counters["game_per_wall"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
+  state.counters["frozen_at_outcomes"] = frozen / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayedSeeds)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

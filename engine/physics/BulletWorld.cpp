@@ -164,18 +164,21 @@ void BulletWorld::Clear() {
   _attachDirty = _scanDirty = _jointsDirty = false;
   for (auto& list : _byLayer) list.clear();
   _layersDirty = _purgeDirty = true;
-  _parkedCount = 0;
+  _parkedCount = _frozenCount = _dynamicCount = 0;
 }
 
 void BulletWorld::SetGravity(Vector3 gravity) {
   _gravity = gravity;
   _world->setGravity(ToBt(gravity));
   // Bullet hands the world's gravity only to awake bodies; every body gets it here.
-  for (auto& b : _bodies)
-    if (b.serial) {
-      ApplySettings(b);
-      if (!b.rb->_isKinematic) b.body->activate(true);
-    }
+  for (uint32_t i = 0; i < _bodies.size(); ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial) continue;
+    if (b.frozen) Unpark(i);
+    b.calm = 0.0f;
+    ApplySettings(b);
+    if (!b.rb->_isKinematic) b.body->activate(true);
+  }
 }
 
 int BulletWorld::colliderCount() const {
@@ -301,11 +304,15 @@ void BulletWorld::Detach(uint32_t index) {
   if (!s.attached) return;
   if (s.body >= 0) {
     BodySlot& b = _bodies[static_cast<size_t>(s.body)];
+    if (b.frozen) _thawBodies.push_back(static_cast<uint32_t>(s.body));
     std::erase(b.colliders, index);
     // The compound must let go of the shape now: it may be freed before the next sync.
     if (s.btShape) b.compound->removeChildShape(s.btShape.get());
     b.compoundDirty = true;
   } else if (s.object) {
+    btVector3 lo, hi;
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), lo, hi);
+    _goneBoxes.push_back({FromBt(lo), FromBt(hi)});
     _world->removeCollisionObject(s.object.get());
     s.object.reset();
   }
@@ -407,6 +414,11 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
 
 void BulletWorld::FreeBody(uint32_t index) {
   BodySlot& b = _bodies[index];
+  {
+    btVector3 lo, hi;
+    b.body->getAabb(lo, hi);
+    _goneBoxes.push_back({FromBt(lo), FromBt(hi)});
+  }
   if (!b.rb->_isKinematic) {
     b.rb->_velocity = FromBt(b.body->getLinearVelocity());
     b.rb->_angularVelocity = FromBt(b.body->getAngularVelocity()) * Mathf::Rad2Deg;
@@ -418,7 +430,8 @@ void BulletWorld::FreeBody(uint32_t index) {
   }
   _layersDirty = true;
   if (b.body->isInWorld()) _world->removeRigidBody(b.body.get());
-  if (b.parked) --_parkedCount;
+  if (b.parked) --(b.frozen ? _frozenCount : _parkedCount);
+  if (b.dynamic) --_dynamicCount;
   b.rb->_handle = {};
   b = BodySlot{};
   _freeBodies.push_back(index);
@@ -432,12 +445,22 @@ void BulletWorld::BodyKindChanged(Rigidbody& rb) {
 void BulletWorld::BodySettingsChanged(Rigidbody& rb) {
   BodySlot* b = FindBody(rb._handle);
   if (!b) return;
+  if (b->frozen) Unpark(rb._handle.index);
+  b->calm = 0.0f;
   ApplySettings(*b);
   if (!rb._isKinematic) {
     b->body->setMassProps(rb._mass, ToBt(b->inertiaPerKg * rb._mass));
     b->body->updateInertiaTensor();
     b->body->activate(true);
   }
+}
+
+void BulletWorld::Wake(const Rigidbody& rb) {
+  BodySlot* b = FindBody(rb._handle);
+  if (!b) return;
+  if (b->frozen) Unpark(rb._handle.index);
+  // Not at rest from here: the push shows in its velocity only after the step.
+  b->calm = 0.0f;
 }
 
 btRigidBody* BulletWorld::BodyOf(const Rigidbody& rb) {
@@ -486,6 +509,11 @@ void BulletWorld::ApplyKind(uint32_t index) {
   BodySlot& b = _bodies[index];
   btRigidBody& body = *b.body;
   if (b.parked) Unpark(index);
+  b.calm = 0.0f;
+  if (b.dynamic != !b.rb->_isKinematic) {
+    b.dynamic = !b.rb->_isKinematic;
+    _dynamicCount += b.dynamic ? 1 : -1;
+  }
   DropJointsOf(static_cast<int>(index));
   if (body.isInWorld()) _world->removeRigidBody(&body);
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -695,6 +723,9 @@ void BulletWorld::ScanBody(uint32_t i) {
       // Someone set a dynamic body's transform: a teleport, which keeps its velocity.
       b.body->setInterpolationWorldTransform(pose);
       b.body->activate(true);
+      b.calm = 0.0f;
+    } else {
+      b.shiftedAt = _steps;
     }
     // A kinematic body keeps its last stepped pose as the interpolation pose: the step takes
     // the velocity of its motion from the difference.
@@ -715,6 +746,18 @@ namespace {
 // the first, leaves beyond the second.
 constexpr float kUnparkMargin = 1.0f;
 constexpr float kParkMargin = 2.0f;
+// A dynamic body has come to rest once it has stayed within a few centimetres and degrees of
+// one pose for a while, and is below its sleep thresholds. A jointed chain on the ground
+// quivers about its pose, now and then above the thresholds for a step, so Bullet's own sleep
+// (two seconds below them without a break, and never while something kinematic touches it)
+// seldom comes before the body is gone.
+constexpr float kRestSeconds = 0.75f;
+constexpr float kRestDrift = 0.03f;
+constexpr float kRestTurnCos = 0.99144486f;  // cos(7.5 degrees): half the angle of a 15-degree turn
+// What disturbs a body at rest: the box of something on the move (grown by two steps of its
+// motion) within these metres of the resting body's box.
+constexpr float kFreezeMargin = 0.25f;
+constexpr float kThawMargin = 0.1f;
 
 template <class Box>
 float DistanceToBox(Vector3 p, const Box& box) {
@@ -723,9 +766,163 @@ float DistanceToBox(Vector3 p, const Box& box) {
 }
 }  // namespace
 
+float BulletWorld::ReachOf(const BodySlot& b) const {
+  Vector3 p = b.rb->transform()->position();
+  float reach = 0.0f;
+  for (uint32_t c : b.colliders) {
+    const WorldShape& w = _colliders[c].shape;
+    float r = w.kind == ShapeKind::Box       ? w.halfExtents.magnitude()
+              : w.kind == ShapeKind::Sphere ? w.radius
+                                            : w.radius + 0.5f * (w.segmentB - w.segmentA).magnitude();
+    reach = std::max(reach, (w.center - p).magnitude() + r);
+  }
+  // With room for its children to move while it is out.
+  return 2.0f * reach;
+}
+
+int BulletWorld::GroupOf(int i) {
+  while (_groups[static_cast<size_t>(i)] != i) {
+    int up = _groups[static_cast<size_t>(_groups[static_cast<size_t>(i)])];
+    _groups[static_cast<size_t>(i)] = up;
+    i = up;
+  }
+  return i;
+}
+
+void BulletWorld::UpdateCalm(float dt) {
+  for (auto& b : _bodies) {
+    if (!b.serial || b.rb->_isKinematic || b.parked) continue;
+    const btTransform& pose = b.body->getWorldTransform();
+    Vector3 p = FromBt(pose.getOrigin());
+    Quaternion r = FromBt(pose.getRotation());
+    if ((p - b.calmAt).sqrMagnitude() <= kRestDrift * kRestDrift &&
+        std::fabs(Quaternion::Dot(r, b.calmRotation)) >= kRestTurnCos) {
+      b.calm += dt;
+    } else {
+      b.calm = 0.0f;
+      b.calmAt = p;
+      b.calmRotation = r;
+    }
+  }
+}
+
+// A dynamic body at rest leaves the Bullet world with the bodies jointed to it, once all of them
+// rest and nothing on the move touches their boxes: its pose stays as it came to rest, and
+// Bullet neither steps it nor tests its contacts. The group comes back, each mirrored as it
+// stands (a transform set meanwhile is a teleport) and awake, when the box of something on the
+// move (a dynamic body at its sleep speeds or above, or a kinematic body that moved) comes
+// within kThawMargin of one of theirs; when one of them is pushed (a force, a velocity, a
+// wake-up, new settings, gravity), moved, turned kinematic or given a transform; when a
+// kinematic body a joint holds one of them to moves; and when what it may rest on goes (a joint
+// of theirs, a body or a collider leaving the world near them).
+void BulletWorld::RefreshFrozen(float dt) {
+  if (_dynamicCount == 0) {
+    _goneBoxes.clear();
+    _thawBodies.clear();
+    return;
+  }
+  const size_t n = _bodies.size();
+  _groups.resize(n);
+  for (size_t i = 0; i < n; ++i) _groups[i] = static_cast<int>(i);
+  auto dynamic = [&](int i) { return i >= 0 && _bodies[static_cast<size_t>(i)].serial && !_bodies[static_cast<size_t>(i)].rb->_isKinematic; };
+  for (const auto& s : _joints) {
+    if (!s.serial) continue;
+    int a = s.bodyA, b = s.bodyB;
+    if (!s.constraint) {
+      Rigidbody* own = s.joint->GetComponent<Rigidbody>();
+      BodySlot* sa = own ? FindBody(own->_handle) : nullptr;
+      Rigidbody* other = s.joint->_connectedBody.get();
+      BodySlot* sb = other ? FindBody(other->_handle) : nullptr;
+      a = sa ? static_cast<int>(sa - _bodies.data()) : -1;
+      b = sb ? static_cast<int>(sb - _bodies.data()) : -1;
+    }
+    if (dynamic(a) && dynamic(b)) {
+      _groups[static_cast<size_t>(GroupOf(a))] = GroupOf(b);
+    } else if (dynamic(a) != dynamic(b)) {
+      // Held by a kinematic body that moved: the held end must follow.
+      const int held = dynamic(a) ? a : b, by = dynamic(a) ? b : a;
+      if (by >= 0 && _bodies[static_cast<size_t>(held)].frozen && _bodies[static_cast<size_t>(by)].shiftedAt == _steps)
+        _thawBodies.push_back(static_cast<uint32_t>(held));
+    }
+  }
+  // What is on the move, by group (kinematic bodies are groups of their own).
+  _movingBoxes.clear();
+  for (uint32_t i = 0; i < n; ++i) {
+    const BodySlot& b = _bodies[i];
+    if (!b.serial || b.parked) continue;
+    if (b.rb->_isKinematic) {
+      if (b.shiftedAt != _steps) continue;
+    } else {
+      const float lin = b.rb->_sleepLinear, ang = b.rb->_sleepAngular * Mathf::Deg2Rad;
+      if (b.body->getLinearVelocity().length2() < lin * lin && b.body->getAngularVelocity().length2() < ang * ang)
+        continue;
+    }
+    btVector3 lo, hi;
+    b.body->getAabb(lo, hi);
+    float grow = 2.0f * dt * (b.body->getLinearVelocity().length() + b.body->getAngularVelocity().length());
+    Vector3 g{grow, grow, grow};
+    _movingBoxes.push_back({FromBt(lo) - g, FromBt(hi) + g, GroupOf(static_cast<int>(i)), true});
+  }
+  auto touches = [](const Box& a, const Box& b, float margin) {
+    return a.min.x - margin <= b.max.x && b.min.x <= a.max.x + margin && a.min.y - margin <= b.max.y &&
+           b.min.y <= a.max.y + margin && a.min.z - margin <= b.max.z && b.min.z <= a.max.z + margin;
+  };
+  auto disturbed = [&](const Box& box, float margin, int group) {
+    for (const Box& m : _movingBoxes)
+      if (m.group != group && touches(box, m, margin)) return true;
+    for (const Box& gone : _goneBoxes)
+      if (touches(box, gone, margin)) return true;
+    return false;
+  };
+  // Per group: every awake member rests; a member is frozen; one is awake; it must thaw.
+  _groupStill.assign(n, 1);
+  _groupThaw.assign(n, 0);
+  _groupFrozen.assign(n, 0);
+  _groupAwake.assign(n, 0);
+  for (uint32_t i : _thawBodies)
+    if (i < n && _bodies[i].serial) _groupThaw[static_cast<size_t>(GroupOf(static_cast<int>(i)))] = 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial || b.rb->_isKinematic) continue;
+    const size_t g = static_cast<size_t>(GroupOf(static_cast<int>(i)));
+    if (b.parked) {
+      _groupFrozen[g] = 1;
+      if (!_groupThaw[g] && (!SameMatrix(b.rb->transform()->localToWorldMatrix(), b.synced) ||
+                             disturbed(b.restBox, kThawMargin, static_cast<int>(g))))
+        _groupThaw[g] = 1;
+      continue;
+    }
+    _groupAwake[g] = 1;
+    if (!_groupStill[g]) continue;
+    const float lin = b.rb->_sleepLinear, ang = b.rb->_sleepAngular * Mathf::Deg2Rad;
+    if (b.calm < kRestSeconds || b.moved || b.body->getLinearVelocity().length2() >= lin * lin ||
+        b.body->getAngularVelocity().length2() >= ang * ang) {
+      _groupStill[g] = 0;
+      continue;
+    }
+    btVector3 lo, hi;
+    b.body->getAabb(lo, hi);
+    if (disturbed({FromBt(lo), FromBt(hi)}, kFreezeMargin, static_cast<int>(g))) _groupStill[g] = 0;
+  }
+  _goneBoxes.clear();
+  _thawBodies.clear();
+  for (uint32_t i = 0; i < n; ++i) {
+    BodySlot& b = _bodies[i];
+    if (!b.serial || b.rb->_isKinematic) continue;
+    const size_t g = static_cast<size_t>(GroupOf(static_cast<int>(i)));
+    if (b.parked && (_groupThaw[g] || _groupAwake[g])) {
+      Unpark(i);
+    } else if (!b.parked && _groupStill[g] && !_groupFrozen[g] && !_groupThaw[g]) {
+      Park(i);
+    }
+  }
+}
+
 void BulletWorld::RefreshParking(float dt) {
+  RefreshFrozen(dt);
   _movingBoxes.clear();
   for (const auto& b : _bodies) {
+    // Frozen bodies count: a kinematic body near one is mirrored, so that its moves are seen.
     if (!b.serial || b.rb->_isKinematic) continue;
     btVector3 lo, hi;
     b.body->getAabb(lo, hi);
@@ -747,6 +944,7 @@ void BulletWorld::RefreshParking(float dt) {
   };
   // Bodies tied by a joint to a dynamic one stay in the world.
   _tied.assign(_bodies.size(), 0);
+  // A frozen end counts: the kinematic body it hangs from stays mirrored, so its moves are seen.
   auto dynamicEnd = [&](int i) { return i >= 0 && !_bodies[static_cast<size_t>(i)].rb->_isKinematic; };
   for (const auto& s : _joints) {
     if (!s.serial) continue;
@@ -767,17 +965,8 @@ void BulletWorld::RefreshParking(float dt) {
     if (!b.serial || !b.rb->_isKinematic) continue;
     if (!b.parked) {
       if (_tied[i] || b.moved) continue;
-      // Its reach from its origin, with room for its children to move while it is out.
       Vector3 p = b.rb->transform()->position();
-      float reach = 0.0f;
-      for (uint32_t c : b.colliders) {
-        const WorldShape& w = _colliders[c].shape;
-        float r = w.kind == ShapeKind::Box       ? w.halfExtents.magnitude()
-                  : w.kind == ShapeKind::Sphere ? w.radius
-                                                : w.radius + 0.5f * (w.segmentB - w.segmentA).magnitude();
-        reach = std::max(reach, (w.center - p).magnitude() + r);
-      }
-      b.reach = 2.0f * reach;
+      b.reach = ReachOf(b);
       if (!nearAny(p, b.reach + kParkMargin)) Park(i);
     } else {
       bool near = _tied[i] != 0 || (!_movingBoxes.empty() && nearAny(b.rb->transform()->position(), b.reach + kUnparkMargin));
@@ -798,13 +987,28 @@ void BulletWorld::Park(uint32_t index) {
   b.body->setLinearVelocity(btVector3(0, 0, 0));
   b.body->setAngularVelocity(btVector3(0, 0, 0));
   b.parked = true;
-  ++_parkedCount;
+  b.frozen = !b.rb->_isKinematic;
+  if (b.frozen) {
+    // At rest: asleep to whoever asks, and watched for a transform set while it is out.
+    b.body->setActivationState(ISLAND_SLEEPING);
+    b.synced = b.rb->transform()->localToWorldMatrix();
+    b.syncedValid = true;
+    b.wasActive = false;
+    btVector3 lo, hi;
+    b.body->getAabb(lo, hi);
+    b.restBox = {FromBt(lo), FromBt(hi)};
+    ++_frozenCount;
+  } else {
+    ++_parkedCount;
+  }
 }
 
 void BulletWorld::Unpark(uint32_t index) {
   BodySlot& b = _bodies[index];
   b.parked = false;
-  --_parkedCount;
+  const bool wasFrozen = b.frozen;
+  b.frozen = false;
+  --(wasFrozen ? _frozenCount : _parkedCount);
   // Mirrored as the scan would have mirrored it while it was out.
   for (uint32_t c : b.colliders) ScanCollider(_colliders[c]);
   ScanBody(index);
@@ -820,6 +1024,10 @@ void BulletWorld::Unpark(uint32_t index) {
     if (otherParked) continue;
     _world->addConstraint(s.constraint.get(), !s.joint->_enableCollision);
     s.inWorld = true;
+  }
+  if (wasFrozen && !b.rb->_isKinematic) {
+    body.activate(true);
+    b.calm = 0.0f;
   }
 }
 
@@ -865,6 +1073,8 @@ void BulletWorld::Step(float dt) {
   if (_writeOrder.empty()) return;
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
   _world->stepSimulation(dt, 0, dt);
+  if (_dynamicCount > 0) UpdateCalm(dt);
+  ++_steps;
   WriteBack();
 }
 
@@ -872,7 +1082,7 @@ void BulletWorld::WriteBack() {
   std::vector<uint32_t> written;
   for (uint32_t i : _writeOrder) {
     BodySlot& b = _bodies[i];
-    if (!b.serial || b.rb->_isKinematic) continue;
+    if (!b.serial || b.rb->_isKinematic || b.parked) continue;
     bool active = b.body->isActive();
     // The step that put a body to sleep still moved it.
     if (!active && !b.wasActive) continue;
@@ -932,6 +1142,8 @@ btTypedConstraint* BulletWorld::ConstraintOf(const Joint& j) {
 
 void BulletWorld::DropConstraint(JointSlot& s) {
   if (!s.constraint) return;
+  for (int end : {s.bodyA, s.bodyB})
+    if (end >= 0 && _bodies[static_cast<size_t>(end)].frozen) _thawBodies.push_back(static_cast<uint32_t>(end));
   if (s.inWorld) _world->removeConstraint(s.constraint.get());
   s.inWorld = false;
   s.constraint.reset();

@@ -83,8 +83,18 @@ class BulletWorld {
   int connectedJointCount() const;
   // Kinematic bodies out of the Bullet world for now (see RefreshParking).
   int parkedBodyCount() const { return _parkedCount; }
+  // Dynamic bodies at rest, out of the Bullet world until something disturbs them.
+  int frozenBodyCount() const { return _frozenCount; }
+  // Before a push (a force, a velocity set, a wake-up): a frozen body comes back to the world.
+  void Wake(const Rigidbody& rb);
 
  private:
+  struct Box {
+    Vector3 min, max;
+    int group = -1;         // what moves it: a joint group of dynamic bodies, or one body
+    bool restless = false;  // on the move: it may disturb a body at rest
+  };
+
   struct ColliderSlot {
     uint64_t serial = 0;  // 0: free
     Collider* collider = nullptr;
@@ -126,6 +136,15 @@ class BulletWorld {
     // Kinematic and out of the Bullet world: nothing dynamic is near enough to touch it, so it
     // is not mirrored or stepped. Queries still see its colliders (tested directly).
     bool parked = false;
+    // Parked as a dynamic body at rest (frozen): its pose stays as it came to rest.
+    bool frozen = false;
+    bool dynamic = false;  // counted in _dynamicCount
+    // Seconds it has stayed near one pose (`calmAt`, `calmRotation`): see kRestSeconds.
+    float calm = 0.0f;
+    Vector3 calmAt;
+    Quaternion calmRotation;
+    Box restBox;           // its box while frozen
+    uint64_t shiftedAt = ~0ull;  // kinematic: the step before which it was last mirrored at a new pose
     bool moved = false;  // a MovePosition or MoveRotation was applied for this step
     float reach = 0.0f;  // from the body's origin, a radius that holds its colliders, when parked
   };
@@ -176,6 +195,12 @@ class BulletWorld {
   void RefreshParking(float dt);
   void Park(uint32_t index);
   void Unpark(uint32_t index);
+  // Dynamic bodies: how long each has rested (after a step), and the groups of them held
+  // together by joints, which freeze and thaw as one.
+  void UpdateCalm(float dt);
+  void RefreshFrozen(float dt);
+  int GroupOf(int body);
+  float ReachOf(const BodySlot& b) const;
   // Attached colliders of parked bodies on the mask's layers (the broad phase cannot see them).
   template <class F>
   void ForParkedIn(LayerMask mask, F&& f) {
@@ -233,6 +258,9 @@ class BulletWorld {
   uint64_t _layerEpoch = ~0ull;
   bool _layersDirty = true;
   int _parkedCount = 0;
+  int _frozenCount = 0;
+  int _dynamicCount = 0;  // dynamic bodies: none, and the rest bookkeeping is skipped
+  uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
   // collider changed (the stamp): a detector's rays of one frame share them.
   struct Candidate {
@@ -249,11 +277,14 @@ class BulletWorld {
   CandidateSet _candidateSets[4];
   unsigned _nextCandidateSet = 0;
   uint64_t _queryStamp = 0;  // bumped when colliders are filed again or change shape
-  struct Box {
-    Vector3 min, max;
-  };
   std::vector<Box> _movingBoxes;  // scratch for RefreshParking
   std::vector<char> _tied;           // scratch for RefreshParking
+  std::vector<int> _groups;          // scratch for RefreshFrozen: union-find over body slots
+  std::vector<char> _groupStill, _groupThaw, _groupFrozen, _groupAwake;
+  // Since the last step: the boxes of bodies and colliders that left the world, and bodies whose
+  // joints or colliders changed. A frozen body they may have held up thaws.
+  std::vector<Box> _goneBoxes;
+  std::vector<uint32_t> _thawBodies;
   bool _attachDirty = false;
   bool _scanDirty = false;
   bool _jointsDirty = false;

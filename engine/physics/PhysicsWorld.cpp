@@ -41,5 +41,6 @@ int PhysicsWorld::bodyCount() const { return _impl->bodyCount(); }
 int PhysicsWorld::connectedJointCount() const { return _impl->connectedJointCount(); }
 
 int PhysicsWorld::parkedBodyCount() const { return _impl->parkedBodyCount(); }
+int PhysicsWorld::frozenBodyCount() const { return _impl->frozenBodyCount(); }
 
 }  // namespace engine

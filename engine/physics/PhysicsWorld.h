@@ -36,6 +36,8 @@ class PhysicsWorld final : public Subsystem {
   int connectedJointCount() const;
   // Kinematic bodies kept out of the simulation for now: nothing dynamic is near them.
   int parkedBodyCount() const;
+  // Dynamic bodies at rest, kept out of the simulation until something disturbs them.
+  int frozenBodyCount() const;
 
   BulletWorld& impl() { return *_impl; }
 

@@ -23,6 +23,15 @@ btRigidBody* BodyOf(const Rigidbody& rb) {
   return w ? w->BodyOf(rb) : nullptr;
 }
 
+// The body about to be pushed: one frozen at rest comes back to the world first.
+btRigidBody* BodyToPush(const Rigidbody& rb) {
+  if (!rb.physicsHandle().valid()) return nullptr;
+  BulletWorld* w = World();
+  if (!w) return nullptr;
+  w->Wake(rb);
+  return w->BodyOf(rb);
+}
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -96,7 +105,7 @@ void Rigidbody::SetVelocity(Vector3 velocity) {
     Log::Error("A velocity must be finite; the body on '" + name() + "' keeps its own");
     return;
   }
-  btRigidBody* b = BodyOf(*this);
+  btRigidBody* b = BodyToPush(*this);
   if (!b) {
     _velocity = velocity;
     return;
@@ -116,7 +125,7 @@ void Rigidbody::SetAngularVelocity(Vector3 degreesPerSecond) {
     Log::Error("An angular velocity must be finite; the body on '" + name() + "' keeps its own");
     return;
   }
-  btRigidBody* b = BodyOf(*this);
+  btRigidBody* b = BodyToPush(*this);
   if (!b) {
     _angularVelocity = degreesPerSecond;
     return;
@@ -139,7 +148,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     Log::Error("A force must be finite; the body on '" + name() + "' was not pushed");
     return;
   }
-  btRigidBody* b = BodyOf(*this);
+  btRigidBody* b = BodyToPush(*this);
   if (!b) return;
   switch (mode) {
     case ForceMode::Force:
@@ -179,7 +188,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-  if (btRigidBody* b = BodyOf(*this); b && !_isKinematic) b->activate(true);
+  if (btRigidBody* b = BodyToPush(*this); b && !_isKinematic) b->activate(true);
 }
 
 }  // namespace engine

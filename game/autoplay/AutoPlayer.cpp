@@ -90,17 +90,6 @@ std::string AutoPlayReport::ToJson() const {
 
 namespace {
 
-Table* FindTable() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<Table>();
-}
-
-template <class T>
-T* FindInScene() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<T>();
-}
-
 engine::Vector2 ScreenOfRect(engine::Transform* t) {
   // Overlay canvases place their elements at their screen points.
   return engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, t->position());
@@ -109,6 +98,7 @@ engine::Vector2 ScreenOfRect(engine::Transform* t) {
 }  // namespace
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&) {
+  _lookup.Forget();
   _screens.OnSceneLoaded();
   _tutorial.OnSceneLoaded(_report.tutorial);
   if (_report.moneyStart >= 0) _moneyLeftWith = _moneyNow;
@@ -119,7 +109,7 @@ void AutoPlayer::OnSceneLoaded(engine::Scene&) {
   _steps.clear();
   _seen.clear();
   _pendingTaps.clear();
-  _selling.Reset();
+  _selling.clear();
   _pause = 30;
 }
 
@@ -180,10 +170,12 @@ void AutoPlayer::Observe(Table& table) {
       ++it;
       continue;
     }
-    if (_selling.IsDestroyed() && _selling.life() == it->second.piece.life()) {
-      ++_report.sales;
-      _selling.Reset();
-    }
+    for (auto sold = _selling.begin(); sold != _selling.end(); ++sold)
+      if (sold->piece.IsDestroyed() && sold->piece.life() == it->second.piece.life()) {
+        ++_report.sales;
+        _selling.erase(sold);
+        break;
+      }
     it = _seen.erase(it);
   }
 }
@@ -220,31 +212,37 @@ bool AutoPlayer::TryMerge(Table& table) {
   return false;
 }
 
+SpawnButton* AutoPlayer::WeaponButton(const std::vector<SpawnButton*>& buttons) {
+  for (SpawnButton* b : buttons)
+    if (b->index == 0 && b->alternatives.empty()) return b;
+  return nullptr;
+}
+
+bool AutoPlayer::NeedsWeapon(Table& table) const {
+  for (Cell* c : Cells(table))
+    if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
+      return false;
+  if (auto* defenders = _lookup.Find<DefenderSpawner>())
+    for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+      if (Soldier* d = ref.get(); d && d->IsAlive() && d->Hand() && !d->Hand()->InHandItem()) return true;
+  return false;
+}
+
 bool AutoPlayer::TryBuy(Table& table) {
   if (Table::busy || SpawnButton::IsPurchaseWaiting() || !_pendingTaps.empty()) return false;
   bool room = false;
   for (Cell* c : Cells(table)) room = room || c->MovingObject() == nullptr;
   if (!room) return false;
-  std::vector<SpawnButton*> buttons = engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>();
+  std::vector<SpawnButton*> buttons = _lookup.FindAll<SpawnButton>();
   if (buttons.empty()) return false;
   // Weapons first while a defender has none and the board holds none to throw.
-  if (!_passive) {
-    bool weaponOnBoard = false;
-    for (Cell* c : Cells(table))
-      if (MovingObject* p = c->MovingObject(); p && p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)
-        weaponOnBoard = true;
-    bool unarmed = false;
-    if (auto* defenders = FindInScene<DefenderSpawner>())
-      for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
-        if (Soldier* d = ref.get(); d && d->Hand() && !d->Hand()->InHandItem()) unarmed = true;
-    if (unarmed && !weaponOnBoard)
-      for (SpawnButton* b : buttons)
-        if (b->index == 0 && b->alternatives.empty()) {
-          if (!MoneySystem::IsPurchasable(b->price)) return false;
-          Tap(ScreenOfRect(b->transform()), b->price);
-          return true;
-        }
-  }
+  if (!_passive && NeedsWeapon(table))
+    if (SpawnButton* b = WeaponButton(buttons)) {
+      // Short of its price the money waits for it (or a sale makes it up, see TrySell).
+      if (!MoneySystem::IsPurchasable(b->price)) return false;
+      Tap(ScreenOfRect(b->transform()), b->price);
+      return true;
+    }
   // Take turns over the buttons the money allows.
   for (size_t k = 0; k < buttons.size(); ++k) {
     SpawnButton* b = buttons[(static_cast<size_t>(_buttonTurn) + k) % buttons.size()];
@@ -268,15 +266,37 @@ bool AutoPlayer::TrySell(Table& table) {
   }
   // Sell when the board is full, or when the refund lets it buy again.
   int cheapest = INT32_MAX;
-  for (SpawnButton* b : engine::SceneManager::GetActiveScene().FindObjectsOfType<SpawnButton>())
+  for (SpawnButton* b : _lookup.FindAll<SpawnButton>())
     cheapest = std::min(cheapest, b->price);
   const bool full = pieces == static_cast<int>(cells.size());
   const bool refundBuys = pieces >= 2 && !MoneySystem::IsPurchasable(cheapest) &&
                           int64_t{MoneySystem::PlayerMoney()} + TrashSell::kRefund >= cheapest;
-  if (!full && !refundBuys) return false;
-  TrashSell* area = engine::SceneManager::GetActiveScene().FindObjectOfType<TrashSell>();
+  // A defender stands unarmed with no weapon to throw and the money short of one: the pieces no
+  // unarmed soldier can use go, weakest first, as long as their refunds make up the price (a
+  // fight nobody can join would otherwise wait for ever). What an armed defender could use now
+  // has been thrown already: throws are decided before sales.
+  Cell* spare = nullptr;
+  if (!_passive && NeedsWeapon(table))
+    if (SpawnButton* b = WeaponButton(_lookup.FindAll<SpawnButton>());
+        b && !MoneySystem::IsPurchasable(b->price)) {
+      int others = 0;
+      for (Cell* c : cells) {
+        MovingObject* p = c->MovingObject();
+        if (!p || (p->Throwable() && p->Throwable()->ItemType == ItemType::Weapon)) continue;
+        ++others;
+        if (!spare || p->Data().value < spare->MovingObject()->Data().value) spare = c;
+      }
+      if (int64_t{MoneySystem::PlayerMoney()} + int64_t{TrashSell::kRefund} * others < b->price) spare = nullptr;
+    }
+  if (!full && !refundBuys && !spare) return false;
+  if (spare && !full) weakest = spare;
+  TrashSell* area = _lookup.Find<TrashSell>();
   if (!weakest || !area) return false;
-  _selling.Reset(weakest->MovingObject());
+  // A sold piece shrinks for 0.3 s before it goes, so the next sale may begin first: each is
+  // counted when its piece goes. A piece still there a second after its drag was refused.
+  const int64_t now = engine::Time::frameCount();
+  std::erase_if(_selling, [now](const Selling& s) { return s.piece && now - s.since > 60; });
+  _selling.push_back({engine::Ref<MovingObject>(weakest->MovingObject()), now});
   DragPath(ScreenOf(*weakest), ScreenOfRect(area->transform()));
   return true;
 }
@@ -297,7 +317,7 @@ void AutoPlayer::DragToDefender(Cell& from, Defender& to) {
 
 bool AutoPlayer::TryThrow(Table& table) {
   if (_passive) return false;
-  auto* defenders = FindInScene<DefenderSpawner>();
+  auto* defenders = _lookup.Find<DefenderSpawner>();
   if (!defenders) return false;
   std::vector<Cell*> cells = Cells(table);
   // The cell of the best piece of a kind (highest merge level), if any.
@@ -347,8 +367,8 @@ bool AutoPlayer::TryThrow(Table& table) {
 }
 
 void AutoPlayer::ObserveFight() {
-  auto* enemies = FindInScene<EnemySpawner>();
-  auto* defenders = FindInScene<DefenderSpawner>();
+  auto* enemies = _lookup.Find<EnemySpawner>();
+  auto* defenders = _lookup.Find<DefenderSpawner>();
   if (enemies) {
     // A soldier that left the living list since the last frame has died.
     std::unordered_map<int64_t, int> alive;
@@ -381,7 +401,7 @@ void AutoPlayer::ObserveFight() {
       if (!alive.count(id)) ++_report.defendersLost;
     _defendersAlive = std::move(alive);
   }
-  if (auto* thrower = FindInScene<ItemThrower>()) {
+  if (auto* thrower = _lookup.Find<ItemThrower>()) {
     int total = 0;
     for (ItemType kind : {ItemType::Armor, ItemType::Kit, ItemType::Weapon, ItemType::Helmet}) {
       const int n = thrower->Throws(static_cast<int>(kind));
@@ -436,7 +456,7 @@ bool AutoPlayer::Decide(Table& table) {
 
 void AutoPlayer::OnPollEvents() {
   _moneyNow = MoneySystem::PlayerMoney();
-  Table* table = FindTable();
+  Table* table = _lookup.Find<Table>();
   if (table) ObserveFight();
   if (_screens.Step(_play)) return;
   if (!table || !_screens.FightReady()) {
@@ -481,7 +501,7 @@ void AutoPlayer::CaptureEnd() {
 }
 
 void AutoPlayer::Finish() {
-  if (Table* table = FindTable()) Observe(*table);
+  if (Table* table = _lookup.Find<Table>()) Observe(*table);
   ObserveFight();
   _report.moneyEnd = MoneySystem::PlayerMoney();
   _report.frames = engine::Time::frameCount();

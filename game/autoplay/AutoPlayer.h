@@ -5,7 +5,8 @@
 //   - merge: drag a piece onto an equal piece of the same kind and merge level;
 //   - buy: tap an affordable buy button while the board has room and takes purchases;
 //   - sell: when the board is full, or when the refund lets it buy again, drag its weakest
-//     piece onto the sell area;
+//     piece onto the sell area; and when an unarmed defender waits for a weapon the money
+//     cannot pay, sell pieces other than weapons until it can;
 //   - throw: drag the best weapon onto an unarmed (or emptied) defender, armor and helmets
 //     better than what they wear onto armed ones, med kits onto the wounded.
 // With `passive` it never throws, so the level is lost: a loss can be shown.
@@ -23,6 +24,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/SceneLookup.h"
 #include "game/autoplay/TutorialPilot.h"
 #include "game/autoplay/ScreenPilot.h"
 
@@ -31,6 +33,7 @@ namespace game {
 class Cell;
 class Defender;
 class MovingObject;
+class SpawnButton;
 class Table;
 
 struct AutoPlayReport {
@@ -114,6 +117,9 @@ class AutoPlayer : public engine::Subsystem {
   bool TryMerge(Table& table);
   bool TryBuy(Table& table);
   bool TrySell(Table& table);
+  // A living defender is unarmed and the board holds no weapon to throw it.
+  bool NeedsWeapon(Table& table) const;
+  static SpawnButton* WeaponButton(const std::vector<SpawnButton*>& buttons);
   bool TryThrow(Table& table);
   void ObserveFight();
   void DragToDefender(Cell& from, Defender& to);
@@ -125,6 +131,7 @@ class AutoPlayer : public engine::Subsystem {
 
   bool _play;
   bool _passive;
+  mutable SceneLookup _lookup;  // a cache: looking up changes nothing the bot decides
   ScreenPilot _screens;
   TutorialPilot _tutorial;
   int _moneyNow = 0;        // the money at this frame
@@ -138,7 +145,11 @@ class AutoPlayer : public engine::Subsystem {
   // a merge, whoever made it (the bot or a player's finger).
   std::unordered_map<int64_t, Watch> _seen;
   std::deque<PendingTap> _pendingTaps;  // buy taps waiting for their piece
-  engine::Ref<MovingObject> _selling;
+  struct Selling {
+    engine::Ref<MovingObject> piece;
+    int64_t since;  // the frame its drag was queued
+  };
+  std::vector<Selling> _selling;  // pieces dragged to the sell area
   int _screenshotIn = -1;          // frames until the "merge" screenshot
   int _buttonTurn = 0;
   bool _endCaptured = false;

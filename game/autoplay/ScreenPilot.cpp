@@ -25,12 +25,6 @@ namespace {
 using Template::EUIState;
 using Template::UIConteroller;
 
-template <class T>
-T* Find() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<T>();
-}
-
 // The button is shown and has scaled in: its screen's entrance is over.
 bool Ready(engine::ui::Button* b) {
   return b && b->gameObject()->activeInHierarchy() && b->transform()->localScale().x >= 0.999f;
@@ -53,6 +47,7 @@ std::string ScreenPilot::ProgressLine(const LevelPlayed& l) {
 }
 
 void ScreenPilot::OnSceneLoaded() {
+  _lookup.Forget();
   _framesInScene = 0;
   _startTapped = _finishTapped = _outcomeSeen = false;
   _pendingUp = 0;
@@ -73,7 +68,7 @@ void ScreenPilot::Tap(engine::Vector2 at) {
 
 bool ScreenPilot::FightReady() const {
   if (UIConteroller::CurrentState() != EUIState::Game) return false;
-  const UIGameState* overlay = Find<UIGameState>();
+  const UIGameState* overlay = _lookup.Find<UIGameState>();
   return !overlay || overlay->slidIn();
 }
 
@@ -87,7 +82,7 @@ bool ScreenPilot::Step(bool play) {
   const EUIState state = UIConteroller::CurrentState();
 
   if (state == EUIState::Start && !_startTapped) {
-    UIStartState* start = Find<UIStartState>();
+    UIStartState* start = _lookup.Find<UIStartState>();
     if (!start || !Ready(start->startGame.get())) return false;
     if (_framesInScene >= kStartFrames - 3) Shot("start");
     if (_framesInScene < kStartFrames || !play) return false;
@@ -120,8 +115,8 @@ bool ScreenPilot::Step(bool play) {
     }
     engine::ui::Button* button = nullptr;
     if (win) {
-      if (UIFinishState* s = Find<UIFinishState>()) button = s->claim.get();
-    } else if (UILoseState* s = Find<UILoseState>()) {
+      if (UIFinishState* s = _lookup.Find<UIFinishState>()) button = s->claim.get();
+    } else if (UILoseState* s = _lookup.Find<UILoseState>()) {
       button = s->restart.get();
     }
     if (!Ready(button)) return false;

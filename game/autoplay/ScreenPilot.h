@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/autoplay/SceneLookup.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ class ScreenPilot {
   void Tap(engine::Vector2 at);
   void Shot(const char* name);
 
+  // Found at the scene's first look-up (FightReady is asked from const paths).
+  mutable SceneLookup _lookup;
   int _framesInScene = 0;
   bool _startTapped = false;
   bool _finishTapped = false;

@@ -23,11 +23,6 @@ namespace {
 // hand is opaque from 0.2 s).
 constexpr double kShotAfter = 0.9;
 
-Tutorial* FindTutorial() {
-  if (!engine::SceneManager::HasActiveScene()) return nullptr;
-  return engine::SceneManager::GetActiveScene().FindObjectOfType<Tutorial>();
-}
-
 engine::Vector2 ScreenOfWorld(engine::Vector3 p) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {};
@@ -56,10 +51,11 @@ bool TutorialPilot::ThrowsRefused() { return Tutorial::Merge; }
 void TutorialPilot::OnSceneLoaded(const std::vector<TutorialStepPlayed>& report) {
   _base = report.size();
   _captured.clear();
+  _lookup.Forget();
 }
 
 void TutorialPilot::Observe(std::vector<TutorialStepPlayed>& report) {
-  Tutorial* tutorial = FindTutorial();
+  Tutorial* tutorial = _lookup.Find<Tutorial>();
   if (!tutorial) return;
   const auto& steps = tutorial->Steps();
   if (report.size() < _base + steps.size()) report.resize(_base + steps.size());
@@ -78,7 +74,7 @@ void TutorialPilot::Observe(std::vector<TutorialStepPlayed>& report) {
 }
 
 TutorialPilot::Move TutorialPilot::Next(Table& table) const {
-  Tutorial* tutorial = FindTutorial();
+  Tutorial* tutorial = _lookup.Find<Tutorial>();
   if (!tutorial) return {};
   const std::string hint = tutorial->Showing();
   Move m;

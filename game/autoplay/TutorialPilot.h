@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/autoplay/SceneLookup.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ class TutorialPilot {
 
  private:
   size_t _base = 0;  // this scene's first entry in the report
+  mutable SceneLookup _lookup;  // Next is const
   std::vector<std::string> _captured;
 };
 

@@ -30,8 +30,7 @@ using engine::DataReader;
 using engine::Vector3;
 
 void BoardFeature::RegisterContent() const {
-  for (const char* clip : {"merge", "pick", "drop", "pop"}) GameSounds::Register(clip);
-  GameSounds::Register("whoosh");  // the throw
+  for (const char* clip : {"merge", "pick", "drop", "pop", "throw"}) GameSounds::Register(clip);
 }
 
 void BoardFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {
@@ -122,10 +121,10 @@ void BoardFeature::Build(LevelBuild& build, const LevelDef& level) const {
   engine::AudioSource* pop = sound("pop");
   // The thrower's rays see the cells and the defenders' bodies: not the items nor the ragdolls'
   // parts (layer 2, "Ignore Raycast").
-  engine::AudioSource* whoosh = sound("whoosh");
+  engine::AudioSource* throwSound = sound("throw");
   board->AddComponentWith<ItemThrower>([&](ItemThrower& t) {
     t._layerMask = {Table::kDefaultMask.value & ~(1u << 2)};
-    t.source.Reset(whoosh);
+    t.source.Reset(throwSound);
   });
   board->AddComponentWith<Table>([&](Table& t) {
     t.isRectangle = def.isRectangle;

@@ -43,6 +43,7 @@ void Detector::Update() {
 void Detector::Scan() {
   Spawner* watched = _spawner.get();
   Soldier* candidate = nullptr;
+  float candidateDistance = engine::Mathf::Infinity;  // DistanceTo(*candidate, origin)
   const engine::Vector3 origin = transform()->position();
   if (watched) {
     const std::vector<engine::Ref<Soldier>>& soldiers = watched->Soldiers();
@@ -55,7 +56,7 @@ void Detector::Scan() {
       const float d = engine::Vector3::Distance(p, origin);
       // Whatever this ray hits could replace a living candidate only if d were nearer than it:
       // when it is not, the ray is not cast (the result is the same, at a fraction of the rays).
-      if (candidate && candidate->IsAlive() && d >= DistanceTo(*candidate, origin)) continue;
+      if (candidate && candidate->IsAlive() && d >= candidateDistance) continue;
       const engine::Vector3 direction = d > 0.00001f ? (p - origin) / d : engine::Vector3::zero();
       engine::RaycastHit hit;
       if (!engine::Physics::Raycast(origin, direction, hit, distance, _mask)) continue;
@@ -70,7 +71,10 @@ void Detector::Scan() {
         }
       if (!seen || !seen->IsAlive()) continue;
       // d is the distance of the soldier aimed at, even when another one was hit first.
-      if (!candidate || !candidate->IsAlive() || d < DistanceTo(*candidate, origin)) candidate = seen;
+      if (!candidate || !candidate->IsAlive() || d < candidateDistance) {
+        candidate = seen;
+        candidateDistance = DistanceTo(*seen, origin);
+      }
     }
   }
   Enemy.Reset(candidate);

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/monetization/MoneySystem.h"
 #include "framework/ui/UIConteroller.h"
@@ -82,7 +83,24 @@ bool Enemy::PathComplete() const {
 engine::Routine Enemy::UpdateData(bool pickTarget) {
   if (pickTarget)
     if (DefenderSpawner* d = _newSpawner.get()) CurrentTarget.Reset(d->GetRandom());
-  auto arrived = [this] { return PathComplete(); };
+  // A walk that gains no ground for kStallSeconds ends where it stands: two agents jammed in a
+  // gap between covers (or one pushed off its point by a neighbour) would otherwise walk on the
+  // spot for good, never aiming, and the level could be neither won nor lost. An enemy at cover
+  // (its agent stopped) is not walking and waits for SetTarget as before.
+  engine::Vector3 windowFrom = transform()->position();
+  double windowAt = engine::Time::timeAsDouble();
+  auto arrived = [this, &windowFrom, &windowAt] {
+    if (PathComplete()) return true;
+    const engine::NavAgent* a = _agent.get();
+    const engine::Vector3 here = transform()->position();
+    const double now = engine::Time::timeAsDouble();
+    if (!a || a->isStopped() || engine::Vector3::Distance(here, windowFrom) >= kStallDistance) {
+      windowFrom = here;
+      windowAt = now;
+      return false;
+    }
+    return now - windowAt >= kStallSeconds;
+  };
   for (;;) {
     co_await engine::WaitUntil{arrived};
     if (Detector* d = _detector.get()) d->update = true;

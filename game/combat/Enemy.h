@@ -46,6 +46,10 @@ class Enemy : public Template::Injected<Enemy, Soldier> {
 
   // Whether the agent has arrived and may take cover (see the arrival cycle).
   bool PathComplete() const;
+  // A walk that moves the enemy less than kStallDistance in kStallSeconds of game time has
+  // stalled: the enemy takes cover where it stands.
+  static constexpr float kStallDistance = 0.5f;
+  static constexpr double kStallSeconds = 4.0;
 
  protected:
   engine::Routine ShootChecker() override;

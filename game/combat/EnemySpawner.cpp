@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/WayPoint.h"
 #include "game/combat/items/Weapon.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -101,6 +103,7 @@ engine::Routine EnemySpawner::SpawnEnemies() {
   const std::shared_ptr<const WavesSetUp> setUp = _setUp;
   if (setUp) {
     for (const SpawnConfig& wave : setUp->wavesCount) {
+      if (engine::AudioSource* horn = waveSound.get(); horn && SoundManager::IsSound()) horn->Play();
       const int n = engine::Random::Range(wave.enemiesCount.x, wave.enemiesCount.y);
       for (int i = 0; i < n; ++i) {
         co_await engine::WaitSeconds{engine::Random::Range(wave.spawnDelay.x, wave.spawnDelay.y)};

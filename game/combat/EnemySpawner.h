@@ -15,6 +15,10 @@
 #include "game/combat/Spawner.h"
 #include "game/combat/WavesSetUp.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace game {
 
 class Enemy;
@@ -29,6 +33,8 @@ class EnemySpawner : public Template::Injected<EnemySpawner, Spawner> {
   std::vector<engine::Ref<engine::Transform>> spawnPosition;
   // Every waypoint on the spawner or below (GetChild).
   std::vector<engine::Ref<WayPoint>> poinst;
+  // Scene data: the horn heard as each wave begins.
+  engine::Ref<engine::AudioSource> waveSound;
 
   // Raised for every new enemy (the bar manager listens); entries die with their owners.
   static inline engine::Event<Enemy*> OnEnemySpawn;

@@ -1,11 +1,13 @@
 #include "game/combat/Hand.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/combat/Soldier.h"
 #include "game/combat/items/Item.h"
 #include "game/combat/items/UseNow.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -13,6 +15,7 @@ Soldier* Hand::Owner() const { return gameObject()->GetComponentInParent<Soldier
 
 void Hand::SetItem(Item* item) {
   if (!item) return;
+  if (engine::AudioSource* s = catchSound.get(); s && SoundManager::IsSound()) s->Play();
   if (auto* now = dynamic_cast<UseNow*>(item)) {
     Soldier* owner = Owner();
     now->Use(owner ? owner->Health() : nullptr, true);

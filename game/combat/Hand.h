@@ -7,8 +7,9 @@
 #include "framework/di/Injected.h"
 
 namespace engine {
+class AudioSource;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +20,8 @@ class Hand : public Template::Injected<Hand> {
  public:
   // Template data: where items that take effect at once are parked.
   engine::Ref<engine::Transform> mainParent;
+  // Template data: the catch, heard as a thrown item lands in the hand (a defender's only).
+  engine::Ref<engine::AudioSource> catchSound;
 
   Item* InHandItem() const { return _inHandItem.get(); }
   // The flight's arrival.

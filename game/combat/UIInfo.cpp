@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "engine/ui/UITweens.h"
+#include "game/combat/Defender.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/HealthController.h"
@@ -72,7 +73,18 @@ void PlayerUi::UpdateInfo() {
     b->SetText("<sprite=2> " + std::to_string(resistance) + "\n" + "<sprite=3> " + std::to_string(damage));
 }
 
-void PlayerUi::LateUpdate() { transform()->SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f)); }
+void PlayerUi::LateUpdate() {
+  engine::Transform* t = transform();
+  auto* defender = dynamic_cast<Defender*>(_soldier.get());
+  engine::Transform* body = defender ? defender->transform() : nullptr;
+  if (body && t->parent() == body) {
+    // Its place in the defender's own space, as the level put it (read before any turn moved it).
+    if (!_hasPlaced) _placed = t->localPosition();
+    _hasPlaced = true;
+    t->SetPosition(body->position() + defender->defaultRotation() * _placed);
+  }
+  t->SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+}
 
 float EnemyHP::ScaleFor(float distance, float spawnDistance) {
   if (spawnDistance <= 0.0f) return 0.0f;

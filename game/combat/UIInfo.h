@@ -7,6 +7,7 @@
 //   EnemyHPManager  makes a bar for every spawned enemy, under its own screen canvas.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Gradient.h"
 #include "framework/di/Injected.h"
@@ -68,11 +69,16 @@ class PlayerUi : public Template::Injected<PlayerUi, UIInfo> {
   void UpdateGunData(Item* weapon);
 
  protected:
-  // Lies flat, facing up, whatever the defender does.
+  // Lies flat, facing up, whatever the defender does; and stays where it was placed beside the
+  // defender's standing direction, rather than swinging round behind it as it turns to catch or
+  // aim (where the defender's body and its neighbours' panels would hide it).
   void LateUpdate() override;
 
  private:
   void UpdateInfo();
+
+  engine::Vector3 _placed;
+  bool _hasPlaced = false;
 };
 
 class EnemyHP : public Template::Injected<EnemyHP, UIInfo> {

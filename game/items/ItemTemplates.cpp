@@ -96,7 +96,9 @@ engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transfo
     engine::ParticleSystem* flash = AddSparks(muzzle, {1.0f, 0.8f, 0.3f, 1.0f}, 12, 2.0f, 0.06f);
     flash->duration = 0.15f;
     flash->shape = engine::ParticleShape::Cone;
-    auto* source = go->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("shot"); });
+    // A launcher's one shot is its rocket leaving, not a gunshot.
+    const char* fired = def.itemClass == ItemClass::RPG ? "rocket" : "shot";
+    auto* source = go->AddComponentWith<engine::AudioSource>([fired](engine::AudioSource& s) { s.SetClip(fired); });
     AddBody(go, {0.55f, 0.2f, 0.08f}, {0.0f, 0.16f, 0.0f});
     Weapon* w = nullptr;
     switch (def.itemClass) {
@@ -123,8 +125,10 @@ engine::GameObject* ItemTemplates::BuildItem(const ItemDef& def, engine::Transfo
       rocket->transform()->SetLocalPosition({0.3f, 0.2f, 0.0f});
       engine::GameObject* boom = engine::GameObject::Create("Explosion", rocket->transform());
       engine::ParticleSystem* blast = AddSparks(boom, {1.0f, 0.45f, 0.1f, 1.0f}, 60, 6.0f, 0.35f);
+      auto* bang = boom->AddComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.SetClip("explosion"); });
       auto* launchable = rocket->AddComponent<Launchable>();
       launchable->system.Reset(blast);
+      launchable->sound.Reset(bang);
       rpg->launchabe.Reset(launchable);
     }
   } else if (def.itemClass == ItemClass::MedKit) {

@@ -57,8 +57,8 @@ const std::vector<std::string>& ItemClassNames() {
 
 void ItemsFeature::RegisterContent() const {
   engine::LayerMask::SetLayerName(ItemTemplates::kItemLayer, ItemTemplates::kItemLayerName);
-  // A weapon's shot.
-  GameSounds::Register("shot");
+  // A weapon's shot, the launcher's rocket leaving and its explosion.
+  for (const char* clip : {"shot", "rocket", "explosion"}) GameSounds::Register(clip);
 }
 
 void ItemsFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const {

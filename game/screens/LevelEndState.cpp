@@ -3,10 +3,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "framework/ui/UIConteroller.h"
 #include "game/screens/ScreenTweens.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -18,6 +20,7 @@ void LevelEndState::RequestStart() {
 
 void LevelEndState::ActivateUI() {
   gameObject()->SetActive(true);
+  if (engine::AudioSource* s = sound.get(); s && SoundManager::IsSound()) s->Play();
   StartRoutine(Enabling());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the lose and win screens share: they animate in when shown, their button asks for Start,
+// What the lose and win screens share: they animate in when shown, with their tune (if sound is
+// on), their button asks for Start,
 // and the exit that follows fades the background, hides the screen and then leaves the level
 // through the scene progression: once, however often the button is tapped while the exit plays
 // (a second tap starts a second exit that only hides the screen again), so a level is counted
@@ -11,6 +12,9 @@
 #include "framework/levels/SceneProgression.h"
 #include "framework/ui/UIState.h"
 
+namespace engine {
+class AudioSource;
+}
 namespace engine::ui {
 class Image;
 }
@@ -23,6 +27,8 @@ class LevelEndState : public Template::Injected<LevelEndState, Template::UIState
 
   // Scene data.
   engine::Ref<engine::ui::Image> bg;
+  // The screen's tune ("win", "lose"), played as it shows.
+  engine::Ref<engine::AudioSource> sound;
 
   void ActivateUI() override;
   void DeactivateUI() override;

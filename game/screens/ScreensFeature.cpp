@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "game/screens/UIGameState.h"
 #include "game/screens/UILoseState.h"
 #include "game/screens/UIStartState.h"
+#include "game/ui/GameSounds.h"
 
 namespace game {
 namespace {
@@ -50,6 +52,11 @@ ui::Button* BigButton(const char* name, engine::Transform* parent, Vector2 at, c
   ui::RichTextLabel* text = ui::UIFactory::CreateLabel("Label", b->transform(), {}, {540, 180}, label, 84.0f);
   text->SetRaycastTarget(false);
   return b;
+}
+
+// The screen's own sound, on the screen's object: heard as it shows, stopped as it hides.
+engine::AudioSource* Sound(ui::Image* screen, const char* clip) {
+  return screen->gameObject()->AddComponentWith<engine::AudioSource>([clip](engine::AudioSource& a) { a.SetClip(clip); });
 }
 
 ui::RichTextLabel* Title(const char* name, engine::Transform* parent, Vector2 at, float size, Color colour) {
@@ -99,9 +106,11 @@ void BuildLose(engine::Transform* canvas) {
   ui::RichTextLabel* level = Title("Level", bg->transform(), {0, 420}, 110.0f, Color::white());
   ui::RichTextLabel* failed = Title("Failed", bg->transform(), {0, 260}, 150.0f, kRed);
   ui::Button* restart = BigButton("Restart", bg->transform(), {0, -380}, "RESTART", kRetry);
+  engine::AudioSource* sound = Sound(bg, "lose");
   bg->gameObject()->AddComponentWith<UILoseState>([&](UILoseState& s) {
     s.SetState(Template::EUIState::Lose);
     s.bg = bg;
+    s.sound = sound;
     s.restart = restart;
     s.level = level;
     s.failed = failed;
@@ -117,9 +126,11 @@ void BuildWin(engine::Transform* canvas) {
   earned->SetType(ui::Image::Type::Sliced);
   ui::RichTextLabel* amount = Title("Amount", earned->transform(), {}, 96.0f, kGold);
   ui::Button* claim = BigButton("Claim", bg->transform(), {0, -380}, "CLAIM", kGo);
+  engine::AudioSource* sound = Sound(bg, "win");
   bg->gameObject()->AddComponentWith<UIFinishState>([&](UIFinishState& s) {
     s.SetState(Template::EUIState::Win);
     s.bg = bg;
+    s.sound = sound;
     s.claim = claim;
     s.level = level;
     s.completed = completed;
@@ -129,6 +140,10 @@ void BuildWin(engine::Transform* canvas) {
 }
 
 }  // namespace
+
+void ScreensFeature::RegisterContent() const {
+  for (const char* clip : {"win", "lose"}) GameSounds::Register(clip);
+}
 
 void ScreensFeature::Build(LevelBuild& scene, const LevelDef&) const {
   if (!scene.gameScreen) return;

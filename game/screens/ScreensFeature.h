@@ -11,6 +11,8 @@ namespace game {
 class ScreensFeature : public Feature {
  public:
   std::string_view Name() const override { return "screens"; }
+  // The win and lose screens' sounds.
+  void RegisterContent() const override;
   void Build(LevelBuild& scene, const LevelDef& level) const override;
   void ResetProcessState() const override;
 };

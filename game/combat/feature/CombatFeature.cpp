@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -100,6 +101,7 @@ void CombatFeature::Build(LevelBuild& build, const LevelDef& level) const {
   engine::GameObject* enemiesGo = scene.CreateGameObject("Enemies");
   enemiesGo->transform()->SetPosition(c.spawnerPosition);
 
+  auto* horn = enemiesGo->AddComponentWith<engine::AudioSource>([](engine::AudioSource& a) { a.SetClip("wave_start"); });
   auto* enemies = enemiesGo->AddComponentWith<EnemySpawner>([&](EnemySpawner& s) {
     auto setUp = std::make_shared<WavesSetUp>();
     setUp->moneyAmount = c.moneyAmount;
@@ -113,6 +115,7 @@ void CombatFeature::Build(LevelBuild& build, const LevelDef& level) const {
       setUp->wavesCount.push_back(std::move(wave));
     }
     s._setUp = setUp;
+    s.waveSound.Reset(horn);
     for (const Vector3& p : c.spawnPoints) {
       engine::GameObject* point = engine::GameObject::Create("Spawn Point", enemiesGo->transform());
       point->transform()->SetPositionAndRotation(p, engine::Quaternion::Euler(0, 180, 0));

@@ -8,6 +8,7 @@ namespace game {
 void RegisterCombatSounds() {
   GameSounds::Register(Soldier::kHitSound);
   GameSounds::Register(Soldier::kDeathSound);
+  for (const char* clip : {"catch", "wave_start"}) GameSounds::Register(clip);
 }
 
 }  // namespace game

@@ -52,30 +52,46 @@ std::map<int, float> GearLevels(const GameData& data, ItemType kind) {
   return levels;
 }
 
-// The defender's panel: a world canvas beside it, lying flat (PlayerUi keeps it so).
+// The defender's panel: a world canvas beside it, lying flat (PlayerUi keeps it so). Defenders
+// may stand one unit apart, so the panel is at most that wide, and the camera sees it at a slant
+// that squashes its height: the four numbers go in one column, in bold with a shadow, as large
+// as the width allows, and the panel is made deeper instead (it still ends short of the board).
+// A little narrower than that unit, so neighbouring panels keep a gap.
 PlayerUi* BuildPanel(engine::GameObject* root, HealthController& health) {
+  constexpr float kWidth = 284.0f, kHeight = 330.0f, kFont = 66.0f;
   engine::GameObject* go = engine::GameObject::CreateWith<ui::RectTransform>("Panel", root->transform());
   go->AddComponentWith<ui::Canvas>([](ui::Canvas& c) { c.SetRenderMode(ui::RenderMode::WorldSpace); });
   auto* rect = go->transformAs<ui::RectTransform>();
-  rect->SetSizeDelta({300, 190});
+  rect->SetSizeDelta({kWidth, kHeight});
   rect->SetLocalScale(Vector3::one() * 0.0032f);
-  ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {0, 0}, {300, 190}, {0.08f, 0.1f, 0.15f, 0.78f},
+  ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {0, 0}, {kWidth, kHeight}, {0.06f, 0.07f, 0.11f, 0.86f},
                                                ui::Sprites::Get(ui::Sprites::kRounded));
   back->SetType(ui::Image::Type::Sliced);
   back->SetRaycastTarget(false);
-  ui::Image* barBack = ui::UIFactory::CreateImage("Bar Back", rect, {0, 70}, {270, 26}, {0, 0, 0, 0.6f});
+  const float barY = kHeight / 2 - 32;
+  ui::Image* barBack = ui::UIFactory::CreateImage("Bar Back", rect, {0, barY}, {kWidth - 24, 38}, {0, 0, 0, 0.75f});
   barBack->SetRaycastTarget(false);
-  ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {0, 70}, {266, 22}, Color::white());
+  ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {0, barY}, {kWidth - 32, 30}, Color::white());
   bar->SetType(ui::Image::Type::Filled);
   bar->SetFillMethod(ui::Image::FillMethod::Horizontal);
   bar->SetFillOrigin(ui::Image::Left);
   bar->SetRaycastTarget(false);
-  ui::RichTextLabel* info1 = ui::UIFactory::CreateLabel("Info1", rect, {-72, -22}, {140, 120}, "", 40.0f,
-                                                        ui::TextAnchor::MiddleLeft);
-  ui::RichTextLabel* info2 = ui::UIFactory::CreateLabel("Info2", rect, {72, -22}, {140, 120}, "", 40.0f,
-                                                        ui::TextAnchor::MiddleLeft);
-  info1->SetRaycastTarget(false);
-  info2->SetRaycastTarget(false);
+  // Two lines each (ammunition and hit points, then resistance and damage), one under the other.
+  const float lines = kHeight - 76;
+  auto info = [&](const char* name, float top) {
+    ui::RichTextLabel* l = ui::UIFactory::CreateLabel(name, rect, {6, top - lines / 4}, {kWidth - 28, lines / 2}, "",
+                                                      kFont, ui::TextAnchor::MiddleLeft);
+    l->SetFontStyle(ui::FontStyle::Bold);
+    // Digits and icons have no descenders: the lines can sit closer than the font's own gap.
+    l->SetLineSpacing(0.86f);
+    l->SetShadowColor({0.0f, 0.0f, 0.0f, 0.9f});
+    l->SetShadowOffset({3.0f, -3.0f});
+    l->SetRaycastTarget(false);
+    return l;
+  };
+  const float top = kHeight / 2 - 60;
+  ui::RichTextLabel* info1 = info("Info1", top);
+  ui::RichTextLabel* info2 = info("Info2", top - lines / 2);
   health.offsetedData.Reset(rect);
   return go->AddComponentWith<PlayerUi>([&](PlayerUi& p) {
     p.hpBar.Reset(bar);
@@ -167,6 +183,7 @@ engine::ObjectTemplate SoldierTemplates::Soldier(const SoldierDef& def, const Ga
     } else {
       PlayerUi* panel = BuildPanel(root, *health);
       (void)panel;
+      hand->catchSound.Reset(root->AddComponentWith<engine::AudioSource>([](engine::AudioSource& a) { a.SetClip("catch"); }));
       root->AddComponentWith<Defender>([&](Defender& d) {
         parts(d);
         d.speed = def.turnSpeed;
@@ -181,10 +198,12 @@ engine::ObjectTemplate SoldierTemplates::EnemyBar() {
   engine::ObjectTemplate t;
   t.name = "Enemy HP";
   t.build = [](engine::Scene&, engine::Transform* parent) {
-    ui::RectTransform* rect = ui::UIFactory::CreateElement("Enemy HP", parent, {}, {220, 30});
-    ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {}, {228, 38}, {0, 0, 0, 0.65f});
+    // Far enemies show their bar at a fifth of its size or so: it is drawn large, on a dark frame
+    // that keeps it apart from the sand of the field.
+    ui::RectTransform* rect = ui::UIFactory::CreateElement("Enemy HP", parent, {}, {320, 44});
+    ui::Image* back = ui::UIFactory::CreateImage("Back", rect, {}, {340, 64}, {0.03f, 0.03f, 0.05f, 0.85f});
     back->SetRaycastTarget(false);
-    ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {}, {220, 30}, Color::white());
+    ui::Image* bar = ui::UIFactory::CreateImage("Bar", rect, {}, {320, 44}, Color::white());
     bar->SetType(ui::Image::Type::Filled);
     bar->SetFillMethod(ui::Image::FillMethod::Horizontal);
     bar->SetFillOrigin(ui::Image::Left);

@@ -1,5 +1,6 @@
 #include "game/combat/items/Launchable.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/HealthController.h"
+#include "game/ui/SoundManager.h"
 
 namespace game {
 
@@ -41,6 +43,12 @@ void Launchable::Explode() {
   if (engine::ParticleSystem* boom = system.get()) {
     boom->transform()->SetParent(nullptr, true);
     boom->Play(true);
+  }
+  // Its object leaves the rocket too (the template puts it on the effect's), so the bang
+  // outlives the rocket destroyed below.
+  if (engine::AudioSource* bang = sound.get(); bang && SoundManager::IsSound()) {
+    bang->transform()->SetParent(nullptr, true);
+    bang->Play();
   }
   if (engine::Camera* cam = camer.get()) {
     engine::Transform* camTransform = cam->transform();

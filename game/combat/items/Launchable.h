@@ -1,12 +1,13 @@
 #pragma once
 // The rocket of a launcher. Launched once: it flies to the target, explodes, hits every enemy
 // within its radius for 100 whoever fired it, shakes the camera and is destroyed; its
-// explosion effect stays behind in the scene.
+// explosion effect (and its sound) stays behind in the scene.
 
 #include "engine/core/Math.h"
 #include "framework/di/Injected.h"
 
 namespace engine {
+class AudioSource;
 class Camera;
 class ParticleSystem;
 class Transform;
@@ -20,6 +21,8 @@ class Launchable : public Template::Injected<Launchable> {
 
   // Template data: the explosion, a child of the rocket.
   engine::Ref<engine::ParticleSystem> system;
+  // Template data: the bang, on the explosion's object, which outlives the rocket.
+  engine::Ref<engine::AudioSource> sound;
   float explodingRadius = 12.0f;
 
   void Launch(engine::Transform* target);

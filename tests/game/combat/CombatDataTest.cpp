@@ -56,7 +56,7 @@ TEST_F(CombatDataTest, TheLoadRefusesAFightThatCannotBePlayed) {
   } cases[] = {
       {"levels/level1.json", R"("spawnPoints": [[-4.5, 0, 33.5], [0, 0, 34.5], [4.5, 0, 33.5]])", R"("spawnPoints": [])",
        "level1.json: combat.enemies.spawnPoints: expected at least one spawn point"},
-      {"levels/level1.json", R"("enemies": ["grunt"], "count": [2, 3])", R"("enemies": [], "count": [2, 3])",
+      {"levels/level1.json", R"("enemies": ["recruit"], "count": [2, 3])", R"("enemies": [], "count": [2, 3])",
        "combat.waves.waves[0].enemies: a wave needs at least one enemy template"},
       {"levels/level1.json", R"("weapons": ["enemyPistol"] })", R"("weapons": [] })",
        "combat.waves.waves[0].weapons: a wave needs at least one weapon template"},

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "game/board/TrashSell.h"
 #include "game/combat/Defender.h"
 #include "game/combat/DefenderSpawner.h"
@@ -169,6 +170,42 @@ TEST_F(CombatFaults, ANewWalkRestartsTheArrivalCycleSoTheOldAnnouncementCannotSt
   world.StepSeconds(1.0);  // walking: 7 m at 2.6 m/s
   EXPECT_FALSE(e->IsStopped());
   EXPECT_TRUE(W(1)->isBuisy);  // left, not yet freed: it is freed on arrival
+}
+
+TEST_F(CombatFaults, AWalkThatGainsNoGroundEndsInCoverWhereTheEnemyStandsAndAFreeWalkArrives) {
+  // A free walk goes all the way to its waypoint: 13.6 m, about 5 s.
+  Enemy* walker = SpawnEnemy({0, 0, 34.5});
+  walker->SetTarget(W(6));
+  world.StepSeconds(9.0);
+  ASSERT_TRUE(walker->IsStopped());
+  EXPECT_LT(engine::Vector3::Distance(walker->transform()->position(), W(6)->transform()->position()), 0.5f);
+  walker->health->UpdateHealth(10000);
+  world.StepSeconds(0.5);
+
+  // Jammed: each frame it is put back where it stands, as a neighbour blocking a gap would.
+  Enemy* e = SpawnEnemy({0, 0, 34.5});
+  e->SetTarget(W(5));
+  world.StepSeconds(0.5);
+  const Vector3 jam = e->transform()->position();
+  auto jammedFor = [&](double seconds) {
+    const double until = engine::Time::timeAsDouble() + seconds;
+    while (engine::Time::timeAsDouble() < until) {
+      world.Step();
+      e->transform()->SetPosition(jam);
+    }
+  };
+  jammedFor(Enemy::kStallSeconds - 0.5);
+  EXPECT_FALSE(e->IsStopped()) << "still trying to get through";
+  EXPECT_FALSE(e->_detector->update);
+  jammedFor(1.0);
+  // In cover where it stands, holding its waypoint, with its eyes open: it fights from there.
+  EXPECT_TRUE(e->IsStopped());
+  EXPECT_TRUE(e->_agent->isStopped());
+  EXPECT_EQ(e->target.get(), W(5));
+  EXPECT_TRUE(W(5)->isBuisy);
+  world.StepSeconds(1.0);
+  EXPECT_TRUE(e->_detector->update);
+  EXPECT_NE(e->CurrentTarget.get(), nullptr);
 }
 
 TEST_F(CombatFaults, TheFreeWaypointHandlerMovesTheEarliestEnemyAtCoverByItsRules) {

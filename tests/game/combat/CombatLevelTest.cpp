@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,8 +262,13 @@ TEST_F(CombatLevel, TheFirstWaveComesAfterItsDelaysAndKillsPayTheirBounty) {
   // No second wave while one of the first lives.
   world.StepSeconds(6.0);
   EXPECT_EQ(spawned.size(), 2u);
-  for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) e->health->UpdateHealth(10000);
-  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + 2 * 50);
+  int64_t bounties = 0;
+  for (const auto& e : std::vector<engine::Ref<Soldier>>(enemies->Soldiers())) {
+    bounties += dynamic_cast<Enemy*>(e.get())->currency;
+    e->health->UpdateHealth(10000);
+  }
+  EXPECT_GT(bounties, 0);
+  EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + bounties);
   world.Step();
   EXPECT_EQ(enemies->WavesBeaten(), 1);
   world.StepSeconds(7.5);  // the wave delay (4 to 5 s) and the next spawn delay
@@ -285,8 +291,8 @@ TEST_F(CombatLevel, TheLastDefendersDeathLosesOnceAndTheWavesPayNothingAfter) {
     bounties += e->currency;
     e->health->UpdateHealth(10000);
   });
-  world.StepSeconds(80.0);
-  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  world.StepSeconds(100.0);
+  EXPECT_EQ(enemies->WavesBeaten(), static_cast<int>(enemies->_setUp->wavesCount.size()));
   EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Lose);
   EXPECT_EQ(EnemySpawner::Amount(), 0);
   EXPECT_EQ(Template::MoneySystem::PlayerMoney(), money + bounties);
@@ -297,9 +303,9 @@ TEST_F(CombatLevel, BeatingEveryWaveWinsAndPaysTheRewardOnce) {
   int64_t bounties = 0;
   int64_t start = Template::MoneySystem::PlayerMoney();
   EnemySpawner::OnEnemySpawn.Add([&](Enemy* e) { bounties += e->currency; });
-  world.StepSeconds(80.0);
+  world.StepSeconds(100.0);
   EXPECT_EQ(UIConteroller::CurrentState(), EUIState::Win);
-  EXPECT_EQ(enemies->WavesBeaten(), 3);
+  EXPECT_EQ(enemies->WavesBeaten(), static_cast<int>(enemies->_setUp->wavesCount.size()));
   EXPECT_EQ(EnemySpawner::Amount(), 2500);
   EXPECT_EQ(Template::MoneySystem::PlayerMoney(), start + bounties + 2500);
 }
@@ -348,12 +354,34 @@ TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
   EXPECT_FALSE(body);
 }
 
-TEST_F(CombatLevel, ThePanelsLieFlatWhateverTheDefenderDoes) {
+TEST_F(CombatLevel, ThePanelsLieFlatAndKeepTheirPlaceWhateverTheDefenderDoes) {
   HoldWaves();
   Defender* d = D(0);
-  d->transform()->SetRotation(engine::Quaternion::Euler(0, 120, 0));
-  world.Step();
-  EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+  const Vector3 placed = d->ui->transform()->position();
+  // In front of the defender, towards the board, as the level places it.
+  EXPECT_LT(placed.z, d->transform()->position().z - 0.5f);
+  for (float yaw : {120.0f, 180.0f, -35.0f}) {
+    d->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+    world.Step();
+    EXPECT_LT(engine::Quaternion::Angle(d->ui->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+    EXPECT_LT(Vector3::Distance(d->ui->transform()->position(), placed), 1e-4f) << yaw;
+  }
+  // A real catch from behind turns the defender half round and back. The panel stays beside it
+  // (the turn's tween steps after the panel, so within a frame's turn of its place), where
+  // swinging round with the defender would take it 1.5 units off, behind the defender.
+  boardtest::LevelFixture::Put(boardtest::Weapon, 4);
+  Defender* middle = D(2);
+  const Vector3 middlePlaced = middle->ui->transform()->position();
+  Throw(4, middle);
+  float worst = 0.0f;
+  for (int frame = 0; frame < 150; ++frame) {
+    world.Step();
+    worst = std::max(worst, Vector3::Distance(middle->ui->transform()->position(), middlePlaced));
+  }
+  EXPECT_GT(worst, 0.0f) << "the defender turned";
+  EXPECT_LT(worst, 0.2f);
+  EXPECT_FALSE(middle->turnBack().IsActive());
+  EXPECT_LT(Vector3::Distance(middle->ui->transform()->position(), middlePlaced), 1e-4f);
 }
 
 TEST_F(CombatLevel, AnEmptyHandOnlyRemembersItsTargetAndAnEmptySideStandsItDown) {

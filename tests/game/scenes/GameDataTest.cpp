@@ -60,7 +60,7 @@ TEST_F(GameDataTest, TheShippedDataIsWhole) {
   // Difficulty rises: no later level has fewer waves than level 1.
   const size_t firstWaves = data.LevelOfScene(1)->parts.Get<game::CombatDef>().waves.size();
   for (int index = 2; index < static_cast<int>(data.scenes.size()); ++index)
-    EXPECT_GT(data.LevelOfScene(index)->parts.Get<game::CombatDef>().waves.size(), firstWaves) << "build index " << index;
+    EXPECT_GE(data.LevelOfScene(index)->parts.Get<game::CombatDef>().waves.size(), firstWaves) << "build index " << index;
   const game::PieceCatalog& pieces = data.parts.Get<game::PieceCatalog>();
   EXPECT_EQ(pieces.pieces.at("weapon").levels.size(), 5u);
   EXPECT_EQ(pieces.pieces.at("armor").levels.size(), 3u);

@@ -29,6 +29,7 @@
 #include "game/combat/DefenderSpawner.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemySpawner.h"
+#include "game/combat/Hand.h"
 #include "game/combat/HealthController.h"
 #include "game/combat/items/Item.h"
 #include "game/scenes/Game.h"
@@ -321,7 +322,7 @@ TEST_F(TutorialData, ALevelThatCouldNotPlayTheTutorialIsRefusedAtLoad) {
   }
 }
 
-TEST_F(TutorialLevel, TheFirstWaveIsBeatenWithTheTutorialsOnePistolAndTheMergeIsAffordable) {
+TEST_F(TutorialLevel, TheFirstTwoWavesAreBeatenWithTheTutorialsOnePistolAndTheMergeIsAffordable) {
   Load();
   // The tutorial's purchases from the level's starting money: the first piece and two equal ones.
   EXPECT_GE(MoneySystem::PlayerMoney(), Button(0)->price * 3);
@@ -331,13 +332,14 @@ TEST_F(TutorialLevel, TheFirstWaveIsBeatenWithTheTutorialsOnePistolAndTheMergeIs
   ASSERT_FALSE(Tutorial::SecondTutor);
   auto* enemies = world.scene().FindObjectOfType<game::EnemySpawner>();
   ASSERT_NE(enemies, nullptr);
-  // No more input: the one armed defender beats the first wave alone, and the second wave takes
-  // a while to break through, time to learn the merge.
+  engine::Ref<game::Soldier> armed(defenders->Soldiers()[0].get());
+  ASSERT_TRUE(armed->Hand()->InHandItem()) << "the throw was caught";
+  // No more input: the one armed defender beats the first two waves alone, with nobody lost.
   const size_t defendersAtStart = defenders->Soldiers().size();
   const double thrownAt = engine::Time::timeAsDouble();
-  while (enemies->WavesBeaten() < 1 && engine::Time::timeAsDouble() - thrownAt < 60.0) world.StepSeconds(0.5);
-  EXPECT_EQ(enemies->WavesBeaten(), 1);
-  EXPECT_EQ(defenders->Soldiers().size(), defendersAtStart) << "a defender fell in the first wave";
-  world.StepSeconds(thrownAt + 30.0 - engine::Time::timeAsDouble());
-  EXPECT_EQ(defenders->Soldiers().size(), defendersAtStart) << "a defender fell within 30 s of the first throw";
+  while (enemies->WavesBeaten() < 2 && engine::Time::timeAsDouble() - thrownAt < 120.0) world.StepSeconds(0.5);
+  EXPECT_EQ(enemies->WavesBeaten(), 2);
+  ASSERT_TRUE(armed);
+  EXPECT_TRUE(armed->IsAlive()) << "the pistol's defender fell";
+  EXPECT_EQ(defenders->Soldiers().size(), defendersAtStart) << "a defender fell in the first two waves";
 }

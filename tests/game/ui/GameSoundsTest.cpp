@@ -97,6 +97,12 @@ TEST(GameSounds, ClipsPlayedTogetherStayBelowFullScale) {
       {"pick", "drop", "merge"},         {"shot", "hit", "death"},      {"shot", "shot", "shot"},
       {"explosion", "rocket", "hit"},    {"throw", "catch", "shot"},    {"win", "coin", "explosion"},
       {"lose", "death", "shot"},         {"wave_start", "footsteps", "shot"},
+      // As they fall in play: the rocket leaves, flies over the shots and bursts among the
+      // enemies; a throw lands while its catcher is hit; the horn over a wave on the move; the
+      // last death, its hit and the win or lose tune at once.
+      {"rocket", "shot", "hit"},         {"explosion", "death", "death"}, {"explosion", "explosion", "hit"},
+      {"throw", "catch", "hit"},         {"catch", "throw", "throw"},     {"wave_start", "footsteps", "footsteps"},
+      {"win", "death", "hit"},           {"lose", "death", "hit"},
   };
   for (const auto& names : together)
     for (int offset : {0, 37, 441, 2205})
