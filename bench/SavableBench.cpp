@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -122,7 +123,22 @@ BENCHMARK(BM_Limit_CopyInMemory)->Unit(benchmark::kMillisecond);
 
 // --- On disk (the page cache is warm): the store's whole load and write against plain file calls.
 
+// As the store loads: decoding the file interface's own bytes (a file this large is mapped).
 void BM_Savable_LoadFromFile65535(benchmark::State& state) {
+  TempFile f;
+  DiskFileInterface disk;
+  disk.WriteBytes(f.path.string(), FullFile());
+  for (auto _ : state) {
+    DataSource d;
+    disk.UseBytes(f.path.string(), [&](std::span<const std::uint8_t> bytes) { SavableFormat::Decode(bytes, d); });
+    benchmark::DoNotOptimize(d.Strings);
+  }
+  Counters(state, FullFile().size());
+}
+BENCHMARK(BM_Savable_LoadFromFile65535)->Unit(benchmark::kMillisecond);
+
+// The load as it was: the file read into a buffer of its own, then decoded from there.
+void BM_Savable_ReadThenDecode65535(benchmark::State& state) {
   TempFile f;
   DiskFileInterface disk;
   disk.WriteBytes(f.path.string(), FullFile());
@@ -133,7 +149,7 @@ void BM_Savable_LoadFromFile65535(benchmark::State& state) {
   }
   Counters(state, FullFile().size());
 }
-BENCHMARK(BM_Savable_LoadFromFile65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Savable_ReadThenDecode65535)->Unit(benchmark::kMillisecond);
 
 void BM_Limit_ReadFile(benchmark::State& state) {
   TempFile f;

@@ -12,14 +12,6 @@ void RandomGenerator::Seed(uint64_t seed) {
   NextUInt();
 }
 
-uint32_t RandomGenerator::NextUInt() {
-  uint64_t old = _state;
-  _state = old * 6364136223846793005ULL + _inc;
-  auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-  auto rot = static_cast<uint32_t>(old >> 59u);
-  return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-}
-
 int RandomGenerator::Range(int min, int max) {
   if (max <= min) return min;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
@@ -32,18 +24,6 @@ int RandomGenerator::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float RandomGenerator::Value() {
-  // 24 bits over 2^24 - 1 steps: 0 and 1 can both come out.
-  return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f);
-}
-
-float RandomGenerator::Range(float min, float max) {
-  float v = min + (max - min) * Value();
-  // Rounding must not leave the closed range.
-  if (min <= max) return Mathf::Clamp(v, min, max);
-  return Mathf::Clamp(v, max, min);
-}
-
 namespace {
 RandomGenerator g_shared;
 }
@@ -54,20 +34,8 @@ int Random::Range(int min, int max) { return g_shared.Range(min, max); }
 float Random::Range(float min, float max) { return g_shared.Range(min, max); }
 float Random::value() { return g_shared.Value(); }
 
-Vector3 Random::insideUnitSphere() {
-  for (;;) {
-    Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-    if (p.sqrMagnitude() <= 1.0f) return p;
-  }
-}
-
-Vector3 Random::onUnitSphere() {
-  for (;;) {
-    Vector3 p = insideUnitSphere();
-    float m = p.magnitude();
-    if (m > 1e-4f) return p / m;
-  }
-}
+Vector3 Random::insideUnitSphere() { return insideUnitSphere(g_shared); }
+Vector3 Random::onUnitSphere() { return onUnitSphere(g_shared); }
 
 Vector2 Random::insideUnitCircle() {
   for (;;) {

@@ -13,13 +13,28 @@ class RandomGenerator {
  public:
   explicit RandomGenerator(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
   void Seed(uint64_t seed);
-  uint32_t NextUInt();
+  // Inline, as is what a float draw takes: hot callers (a shake's legs) draw several in a row.
+  uint32_t NextUInt() {
+    uint64_t old = _state;
+    _state = old * 6364136223846793005ULL + _inc;
+    auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
   // [min, max) for max > min; min otherwise.
   int Range(int min, int max);
   // [min, max], both included.
-  float Range(float min, float max);
+  float Range(float min, float max) {
+    float v = min + (max - min) * Value();
+    // Rounding must not leave the closed range.
+    if (min <= max) return Mathf::Clamp(v, min, max);
+    return Mathf::Clamp(v, max, min);
+  }
   // [0, 1], both included.
-  float Value();
+  float Value() {
+    // 24 bits over 2^24 - 1 steps: 0 and 1 can both come out.
+    return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f);
+  }
 
  private:
   uint64_t _state = 0;
@@ -34,6 +49,20 @@ class Random {
   static float value();
   static Vector3 insideUnitSphere();
   static Vector3 onUnitSphere();
+  // The same draws from `g` (onUnitSphere is this over the shared generator), inline.
+  static Vector3 onUnitSphere(RandomGenerator& g) {
+    for (;;) {
+      Vector3 p = insideUnitSphere(g);
+      float m = p.magnitude();
+      if (m > 1e-4f) return p / m;
+    }
+  }
+  static Vector3 insideUnitSphere(RandomGenerator& g) {
+    for (;;) {
+      Vector3 p{g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f)};
+      if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+  }
   static Vector2 insideUnitCircle();
   static Quaternion rotation();
   static RandomGenerator& Shared();

@@ -374,6 +374,18 @@ Vector3 NavigationWorld::Position(const NavAgent& agent) const {
   return V(_impl->crowd->getAgent(agent._crowdIndex)->npos);
 }
 
+double NavigationWorld::meanNeighbours() const {
+  if (!_impl->crowd) return 0.0;
+  int agents = 0, neighbours = 0;
+  for (const Ref<NavAgent>& a : _agents) {
+    const NavAgent* agent = a.get();
+    if (!agent || agent->_crowdIndex < 0) continue;
+    ++agents;
+    neighbours += _impl->crowd->getAgent(agent->_crowdIndex)->nneis;
+  }
+  return agents > 0 ? static_cast<double>(neighbours) / agents : 0.0;
+}
+
 // ---- queries --------------------------------------------------------------------------------
 
 bool NavigationWorld::SamplePosition(Vector3 position, Vector3& onMesh, float maxDistance) const {

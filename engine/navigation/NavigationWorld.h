@@ -49,6 +49,9 @@ class NavigationWorld final : public Subsystem {
   std::vector<Vector3> FindPath(Vector3 from, Vector3 to, bool* partial = nullptr) const;
 
   int agentCount() const { return static_cast<int>(_agents.size()); }
+  // How many other agents an agent on the mesh avoids, on average, as of the last step: what a
+  // crowd's cost per agent grows with (the crowd looks at the nearest six at most).
+  double meanNeighbours() const;
 
   void OnSceneBuilt(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;

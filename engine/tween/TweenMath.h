@@ -67,12 +67,44 @@ MF_TWEEN_INLINE void SinCos(float x, float& s, float& c) {
   c = cp;
 }
 
+// Lane shuffles for the four-lane work below (GCC and Clang spell them differently).
+#if defined(__clang__)
+#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
+#define MF_TWEEN_SHUFFLE2(v, w, a, b, c, d) __builtin_shufflevector(v, w, a, b, c, d)
+#else
+#define MF_TWEEN_SHUFFLE(v, a, b, c, d) __builtin_shuffle(v, Int4{a, b, c, d})
+#define MF_TWEEN_SHUFFLE2(v, w, a, b, c, d) __builtin_shuffle(v, w, Int4{a, b, c, d})
+#endif
+
+// Whether every lane of a comparison's result is true, without taking the lanes out one by one.
+MF_TWEEN_INLINE bool AllLanes(Int4 m) {
+  const Int4 half = m & MF_TWEEN_SHUFFLE(m, 2, 3, 0, 1);
+  return (half & MF_TWEEN_SHUFFLE(half, 1, 0, 3, 2))[0] != 0;
+}
+
 // SinCos of four angles in one pass.
 MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
   const Float4 r = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & ~signBit);
-  const Int4 inRange = r <= Mathf::PI;
-  if (!(inRange[0] & inRange[1] & inRange[2] & inRange[3])) {
+  if (AllLanes(r < 0.05f)) {
+    // A few degrees in every lane (a shake's half-angles): the scalar path's shortest series.
+    const Float4 z = r * r;
+    const Float4 sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f));
+    c = 1.0f + z * (-0.5f + z * (1.0f / 24.0f - z * (1.0f / 720.0f)));
+    s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
+    return;
+  }
+  if (AllLanes(r < 0.25f)) {
+    // Every lane within a quarter radian: the scalar path's series to x^9 and x^10, no fold.
+    const Float4 z = r * r;
+    const Float4 s3 = -1.0f / 5040.0f + z * (1.0f / 362880.0f);
+    const Float4 sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f + z * s3));
+    const Float4 c4 = 1.0f / 40320.0f - z * (1.0f / 3628800.0f);
+    c = 1.0f + z * (-0.5f + z * (1.0f / 24.0f + z * (-1.0f / 720.0f + z * c4)));
+    s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
+    return;
+  }
+  if (!AllLanes(r <= Mathf::PI)) {
     for (int i = 0; i < 4; ++i) {
       float si, ci;
       SinCos(x[i], si, ci);
@@ -89,18 +121,45 @@ MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   c = reinterpret_cast<Float4>((reinterpret_cast<Int4>(cp) & ~signBit) | cosSign);
 }
 
-// Quaternion::Euler (degrees: y, then x, then z about the fixed axes), with the three half-angle
-// sines and cosines from one SinCos of four lanes.
-MF_TWEEN_INLINE Quaternion EulerRotation(Vector3 degrees) {
+// The quaternion products below take the same products as the scalar forms, summed in one order
+// for all lanes: the Euler rotation's sums are the scalar ones bit for bit, the product's differ
+// from operator*'s only in rounding. A negated product is added where the scalar form subtracts.
+MF_TWEEN_INLINE Float4 FlipSigns(Float4 v, Int4 mask) {
+  return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) ^ mask);
+}
+
+// Quaternion::Euler (degrees: y, then x, then z about the fixed axes) as four lanes (x, y, z, w),
+// with the three half-angle sines and cosines from one SinCos of four lanes.
+MF_TWEEN_INLINE Float4 EulerRotation4(Vector3 degrees) {
   const float k = 0.5f * Mathf::Deg2Rad;
   Float4 s, c;
   SinCos(Float4{degrees.x * k, degrees.y * k, degrees.z * k, 0.0f}, s, c);
-  const float sx = s[0], sy = s[1], sz = s[2], cx = c[0], cy = c[1], cz = c[2];
-  // (0, sy, 0, cy) * (sx, 0, 0, cx) * (0, 0, sz, cz), with the products of zeros left out.
-  const float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;
-  return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
+  // (0, sy, 0, cy) * (sx, 0, 0, cx) = (cy sx, sy cx, -sy sx, cy cx), with the products of zeros
+  // left out; then that times (0, 0, sz, cz) = a cz + (ay, -ax, aw, -az) sz. Lanes are picked by
+  // shuffles (s is lanes 0-3, c lanes 4-7), so nothing goes through memory.
+  const Float4 ysc = FlipSigns(MF_TWEEN_SHUFFLE2(s, c, 5, 1, 1, 5), Int4{0, 0, INT32_MIN, 0});
+  const Float4 xsc = MF_TWEEN_SHUFFLE2(s, c, 0, 4, 0, 4);
+  const Float4 a = ysc * xsc;
+  const Float4 turned = FlipSigns(MF_TWEEN_SHUFFLE(a, 1, 0, 3, 2), Int4{0, INT32_MIN, 0, INT32_MIN});
+  return a * MF_TWEEN_SHUFFLE(c, 2, 2, 2, 2) + turned * MF_TWEEN_SHUFFLE(s, 2, 2, 2, 2);
 }
 
+MF_TWEEN_INLINE Quaternion EulerRotation(Vector3 degrees) {
+  const Float4 q = EulerRotation4(degrees);
+  return {q[0], q[1], q[2], q[3]};
+}
+
+// p * q as Quaternion operator* has it, in four lanes: w q + x (qw, -qz, qy, -qx)
+// + y (qz, qw, -qx, -qy) + z (-qy, qx, qw, -qz).
+MF_TWEEN_INLINE Quaternion Multiply(Quaternion p, Float4 q) {
+  const Int4 sx = {0, INT32_MIN, 0, INT32_MIN}, sy = {0, 0, INT32_MIN, INT32_MIN}, sz = {INT32_MIN, 0, 0, INT32_MIN};
+  const Float4 r = p.w * q + p.x * FlipSigns(MF_TWEEN_SHUFFLE(q, 3, 2, 1, 0), sx) +
+                   p.y * FlipSigns(MF_TWEEN_SHUFFLE(q, 2, 3, 0, 1), sy) + p.z * FlipSigns(MF_TWEEN_SHUFFLE(q, 1, 0, 3, 2), sz);
+  return {r[0], r[1], r[2], r[3]};
+}
+
+#undef MF_TWEEN_SHUFFLE
+#undef MF_TWEEN_SHUFFLE2
 #undef MF_TWEEN_INLINE
 
 }  // namespace engine::tween_detail

@@ -112,12 +112,28 @@ Vector3 FirstAxis(Vector3 mask) {
   return Vector3::zero();
 }
 
+// The shared generator's draws are made inline here (a leg draws up to a dozen numbers).
 Vector3 RandomDirection(Vector3 mask) {
+  RandomGenerator& random = Random::Shared();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Vector3 v = Vector3::Scale(Random::onUnitSphere(), mask);
+    Vector3 v = Vector3::Scale(Random::onUnitSphere(random), mask);
     if (v.sqrMagnitude() > 1e-4f) return v.normalized();
   }
   return FirstAxis(mask);
+}
+
+// v scaled to unit length by one reciprocal (a leg's directions are unit to float rounding
+// either way; three divides are most of what a leg costs besides its draws).
+Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
+
+// The draws Random::onUnitSphere makes, without its final divide: a point inside the unit sphere
+// and its length m, which the caller scales by where it needs to.
+Vector3 SphereDraw(RandomGenerator& random, float& m) {
+  for (;;) {
+    Vector3 p = Random::insideUnitSphere(random);
+    m = p.magnitude();
+    if (m > 1e-4f) return p;
+  }
 }
 
 // The direction opposite `previous`, turned by up to `randomness` degrees, within the axes the
@@ -131,16 +147,19 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
     // Turning about the plane's normal keeps the direction in the plane.
     axis = Vector3::one() - mask;
   } else {
-    axis = Vector3::Cross(back, Random::onUnitSphere());
-    if (axis.sqrMagnitude() < 1e-8f) axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
-    axis = axis.normalized();
+    // back x (p / m) is (back x p) / m, and only its direction is kept: the divide is left out.
+    float m;
+    axis = Vector3::Cross(back, SphereDraw(Random::Shared(), m));
+    if (axis.sqrMagnitude() < 1e-8f * (m * m))
+      axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
+    axis = Unit(axis);
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
-  float angle = Random::Range(-randomness, randomness);
+  float angle = Random::Shared().Range(-randomness, randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
   Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
-  return turned.sqrMagnitude() > 1e-8f ? turned.normalized() : back;
+  return turned.sqrMagnitude() > 1e-8f ? Unit(turned) : back;
 }
 
 // Offset k of N (1-based).
@@ -311,7 +330,7 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
       break;
     }
     case TweenKind::ShakeRotation:
-      t->SetLocalRotationNearUnit(AsQuaternion(r.from) * EulerRotation(ShakeOffset(r, e)));
+      t->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), tween_detail::EulerRotation4(ShakeOffset(r, e))));
       break;
     case TweenKind::Float:
       std::get<Access<float>>(x.access).set(LerpF(r.from.x, r.to.x, e));
@@ -373,7 +392,9 @@ bool Backwards(const TweenRecord& r, int loop) {
 
 void ApplyAt(TweenRecord& r, TweenExtras& x, float p, int loop) {
   float t = Backwards(r, loop) ? 1.0f - p : p;
-  Apply(r, x, EaseValue(r.ease, t));
+  // Linear (every shake, punch and typewriter) spares the call: EaseValue's ends, then t itself.
+  const float e = r.ease != Ease::Linear ? EaseValue(r.ease, t) : !(t > 0.0f) ? 0.0f : t >= 1.0f ? 1.0f : t;
+  Apply(r, x, e);
 }
 
 }  // namespace

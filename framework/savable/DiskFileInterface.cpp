@@ -1,5 +1,6 @@
 #include "framework/savable/DiskFileInterface.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -7,11 +8,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/platform/Log.h"
 
@@ -70,6 +74,102 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& pa
     left -= static_cast<std::size_t>(n);
   }
 }
+
+// ---- mapped reads ----
+//
+// Reading a page of a mapping that lies past the end of its file raises SIGBUS. The handler
+// below, for a fault inside the mapping this thread is reading, maps zero pages over the rest of
+// it and notes the cut, and the faulting read goes on with zeros; any other SIGBUS goes to the
+// handler that was there before (by default it ends the process, as it would have).
+
+struct MapWatch {
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};  // page-rounded
+  std::atomic<bool> cut{false};
+};
+thread_local MapWatch t_watch;  // the kernel delivers SIGBUS to the thread that faulted
+struct sigaction g_previousBus {};
+std::uintptr_t g_pageSize = 4096;
+
+void OnBus(int signal, siginfo_t* info, void* context) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  const std::uintptr_t begin = t_watch.begin.load(std::memory_order_relaxed);
+  const std::uintptr_t end = t_watch.end.load(std::memory_order_relaxed);
+  if (info->si_code == BUS_ADRERR && begin != 0 && at >= begin && at < end) {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
+    const std::uintptr_t from = at & ~(g_pageSize - 1);
+    void* zeros = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    errno = savedErrno;
+    if (zeros != MAP_FAILED) {
+      t_watch.cut.store(true, std::memory_order_relaxed);
+      return;
+    }
+  }
+  if (g_previousBus.sa_flags & SA_SIGINFO) {
+    g_previousBus.sa_sigaction(signal, info, context);
+  } else if (g_previousBus.sa_handler != SIG_DFL && g_previousBus.sa_handler != SIG_IGN) {
+    g_previousBus.sa_handler(signal);
+  } else {
+    // Back to the default, and the signal again: it is delivered as the handler returns and ends
+    // the process as it would have.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigemptyset(&fallback.sa_mask);
+    ::sigaction(SIGBUS, &fallback, nullptr);
+    ::raise(signal);
+  }
+}
+
+void WatchForCuts() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    g_pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // The handler there now is read first: ours may run as soon as it is installed.
+    ::sigaction(SIGBUS, nullptr, &g_previousBus);
+    struct sigaction action {};
+    action.sa_sigaction = OnBus;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
+  });
+}
+
+// A read-only private mapping of a whole file, watched for cuts while it lives; unmapped on every
+// path out.
+class MappedFile {
+ public:
+  MappedFile(int fd, std::size_t size) : _size(size) {
+    WatchForCuts();
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) return;
+    _data = static_cast<const std::uint8_t*>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(_data);
+    t_watch.cut.store(false, std::memory_order_relaxed);
+    t_watch.end.store((begin + size + g_pageSize - 1) & ~(g_pageSize - 1), std::memory_order_relaxed);
+    t_watch.begin.store(begin, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~MappedFile() {
+    if (_data == nullptr) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_watch.begin.store(0, std::memory_order_relaxed);
+    t_watch.end.store(0, std::memory_order_relaxed);
+    ::munmap(const_cast<std::uint8_t*>(_data), _size);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool ok() const { return _data != nullptr; }
+  std::span<const std::uint8_t> bytes() const { return {_data, _size}; }
+  bool Cut() const {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return t_watch.cut.load(std::memory_order_relaxed);
+  }
+
+ private:
+  const std::uint8_t* _data = nullptr;
+  std::size_t _size;
+};
 
 }  // namespace
 
@@ -167,31 +267,38 @@ void DiskFileInterface::WriteBytes(const std::string& filePath, std::span<const 
   if (folder.fd >= 0) ::fsync(folder.fd);
 }
 
-Bytes DiskFileInterface::ReadBytes(const std::string& filePath) {
-  const std::string target = ResolveTarget(filePath);
-  RemoveStaleTemporaries(target);
-  if (!CheckRegularOrMissing(target)) return {};
+namespace {
+
+// Opens the file a read of `filePath` reads: -1 when there is none. `size` gets its size.
+int OpenForReading(const std::string& filePath, std::size_t& size) {
+  const std::string target = DiskFileInterface::ResolveTarget(filePath);
+  DiskFileInterface::RemoveStaleTemporaries(target);
+  if (!CheckRegularOrMissing(target)) return -1;
   // O_NONBLOCK: should something else take the path's place after the check, opening it still
   // does not wait; fstat below then refuses it.
   FileDescriptor file{::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (file.fd < 0) {
-    if (errno == ENOENT) return {};
+    if (errno == ENOENT) return -1;
     Fail("cannot open", filePath);
   }
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) Fail("cannot inspect", filePath);
   if (!S_ISREG(info.st_mode)) throw std::runtime_error(filePath + " is " + Describe(info.st_mode) + ", not a save file");
+  size = static_cast<std::size_t>(info.st_size);
+  return std::exchange(file.fd, -1);
+}
 
+Bytes ReadOpened(int fd, std::size_t size, const std::string& filePath) {
   // Exactly the file's size, left unfilled: read() writes every byte of it.
   Bytes bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  bytes.resize(size);
   std::size_t got = 0;
   for (;;) {
     // Once the size is read, one more read finds the end at once, or the bytes of a file that
     // grew meanwhile: the size is a hint, and the file is read to its end all the same.
     std::uint8_t more[4096];
     const bool full = got == bytes.size();
-    const ssize_t n = full ? ::read(file.fd, more, sizeof more) : ::read(file.fd, bytes.data() + got, bytes.size() - got);
+    const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("cannot read", filePath);
@@ -202,6 +309,38 @@ Bytes DiskFileInterface::ReadBytes(const std::string& filePath) {
   }
   bytes.resize(got);
   return bytes;
+}
+
+}  // namespace
+
+Bytes DiskFileInterface::ReadBytes(const std::string& filePath) {
+  std::size_t size = 0;
+  FileDescriptor file{OpenForReading(filePath, size)};
+  if (file.fd < 0) return {};
+  return ReadOpened(file.fd, size, filePath);
+}
+
+void DiskFileInterface::UseBytes(const std::string& filePath,
+                                 const std::function<void(std::span<const std::uint8_t>)>& use) {
+  std::size_t size = 0;
+  FileDescriptor file{OpenForReading(filePath, size)};
+  if (file.fd >= 0 && size >= kMapFrom) {
+    MappedFile map(file.fd, size);
+    if (map.ok()) {
+      const std::string cut = filePath + " was cut short by another program while it was read";
+      try {
+        use(map.bytes());
+      } catch (...) {
+        // What failed on the zeros of a cut is the cut's doing.
+        if (map.Cut()) throw std::runtime_error(cut);
+        throw;
+      }
+      if (map.Cut()) throw std::runtime_error(cut);
+      return;
+    }
+  }
+  const Bytes bytes = file.fd < 0 ? Bytes{} : ReadOpened(file.fd, size, filePath);
+  use(bytes);
 }
 
 }  // namespace Template

@@ -9,6 +9,11 @@
 //
 // Reading is how a store opens its file: it first removes the temporary files that writers
 // killed mid-write left beside it (".NAME.tmp-PID-..." whose process PID is gone).
+//
+// UseBytes maps a file of kMapFrom bytes or more rather than copying it: decoding then reads the
+// page cache itself, and the padding a save file carries past its tables is never touched. Should
+// another program cut the file short while it is mapped, the pages past its new end read as zeros
+// (instead of the SIGBUS that would end the process) and the call throws once `use` returns.
 
 #include <string>
 
@@ -20,6 +25,10 @@ class DiskFileInterface final : public IFileInterface {
  public:
   void WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) override;
   Bytes ReadBytes(const std::string& filePath) override;
+  void UseBytes(const std::string& filePath, const std::function<void(std::span<const std::uint8_t>)>& use) override;
+
+  // Files from this size are mapped by UseBytes; smaller ones are read.
+  static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
   // The file a write to `filePath` replaces: the path with its symbolic links followed (up to 40;
   // more throws). A link to nothing gives the path it names, which the write then creates.

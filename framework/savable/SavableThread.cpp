@@ -17,8 +17,12 @@ SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterf
 SavableThread::~SavableThread() { Dispose(); }
 
 Template::DataSource& SavableThread::ReadFile(Template::DataSource& dataSource) {
-  const Bytes bytes = _file->ReadBytes(_context.SourceFilePath);
-  return SavableFormat::Decode(bytes, dataSource);
+  // Decoded from the file interface's own bytes (a large file's mapped pages) into a store of its
+  // own, which replaces `dataSource` only once the whole file is read.
+  DataSource loaded;
+  _file->UseBytes(_context.SourceFilePath, [&](std::span<const std::uint8_t> bytes) { SavableFormat::Decode(bytes, loaded); });
+  dataSource = std::move(loaded);
+  return dataSource;
 }
 
 void SavableThread::StartAutoSave() {

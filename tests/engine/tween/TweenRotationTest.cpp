@@ -60,6 +60,20 @@ TEST(TweenMath, SinCosAndEulerAgreeWithTheLibrary) {
     SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
     EXPECT_LT(Gap(engine::tween_detail::EulerRotation(e), Quaternion::Euler(e)), 5e-7f);
   }
+  // The shake's four-lane product against operator*, lane for lane (a wrong shuffle or sign
+  // shows as an error of the size of the rotations themselves).
+  const Quaternion left[] = {Quaternion::Euler(30, 10, 0), Quaternion::Euler(-90, 45, 180), {0.1f, -0.7f, 0.3f, 0.6f}};
+  const Quaternion right[] = {Quaternion::Euler(1, -2, 0.5f), Quaternion::Euler(170, -35, 9), {-0.5f, 0.5f, 0.5f, 0.5f}};
+  for (Quaternion p : left) {
+    for (Quaternion q : right) {
+      const Quaternion got = engine::tween_detail::Multiply(p, engine::tween_detail::Float4{q.x, q.y, q.z, q.w});
+      const Quaternion want = p * q;
+      EXPECT_NEAR(got.x, want.x, 2e-7f);
+      EXPECT_NEAR(got.y, want.y, 2e-7f);
+      EXPECT_NEAR(got.z, want.z, 2e-7f);
+      EXPECT_NEAR(got.w, want.w, 2e-7f);
+    }
+  }
 }
 
 // Every frame of a rotation is the slerp of its eased time, overshooting eases included.

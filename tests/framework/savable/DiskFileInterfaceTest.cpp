@@ -8,6 +8,8 @@
 #include <fstream>
 #include <future>
 #include <random>
+#include <csignal>
+#include <span>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "framework/savable/DiskFileInterface.h"
 #include "framework/savable/SavableAPI.h"
+#include "framework/savable/SavableFormat.h"
 #include "tests/framework/savable/SavableTestSupport.h"
 
 using namespace Template;
@@ -226,4 +229,84 @@ TEST_F(DiskFileInterfaceTest, AnEmptyFileIsAnEmptyStore) {
   store.DeleteInt(1);
   ASSERT_TRUE(store.WaitUntilSaved(std::chrono::seconds(20)));
   EXPECT_EQ(fs::file_size(path), 256u);
+}
+
+// UseBytes hands over the bytes ReadBytes gives, read below kMapFrom and mapped from it on.
+TEST_F(DiskFileInterfaceTest, UseBytesSeesWhatReadBytesReadsAtEverySize) {
+  const std::size_t sizes[] = {0, 100, DiskFileInterface::kMapFrom - 1, DiskFileInterface::kMapFrom,
+                               DiskFileInterface::kMapFrom + 12345};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const std::string path = (dir / ("f" + std::to_string(size))).string();
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 4096);
+    disk.WriteBytes(path, bytes);
+    int calls = 0;
+    disk.UseBytes(path, [&](std::span<const std::uint8_t> seen) {
+      ++calls;
+      EXPECT_TRUE(std::equal(seen.begin(), seen.end(), bytes.begin(), bytes.end()));
+    });
+    EXPECT_EQ(calls, 1);
+  }
+  int calls = 0;
+  disk.UseBytes((dir / "none.bin").string(), [&](std::span<const std::uint8_t> seen) {
+    ++calls;
+    EXPECT_TRUE(seen.empty());
+  });
+  EXPECT_EQ(calls, 1) << "a missing file is used as no bytes";
+  EXPECT_THROW(disk.UseBytes(dir.string(), [](std::span<const std::uint8_t>) {}), std::runtime_error);
+}
+
+// A store whose file is mapped opens with its values, as one that is read does.
+TEST_F(DiskFileInterfaceTest, ALargeStoreOpensFromItsMappedFile) {
+  DataSource d;
+  auto ids = std::make_shared<std::vector<std::uint16_t>>();
+  auto values = std::make_shared<PlainVector<double>>();
+  for (std::uint16_t i = 0; i < 65535; ++i) {
+    ids->push_back(i);
+    values->push_back(i * 0.5);
+  }
+  d.CountDouble = 65535;
+  d.DoubleIds = ids;
+  d.Doubles = values;
+  d.EnsureArrays();
+  const SavableContext context{(dir / "save.bin").string()};
+  disk.WriteBytes(context.SourceFilePath, SavableFormat::Encode(d));
+  ASSERT_GE(fs::file_size(context.SourceFilePath), DiskFileInterface::kMapFrom);
+  SavableAPI store(context, std::make_shared<DiskFileInterface>());
+  EXPECT_EQ(store.GetDouble(0, -1.0), 0.0);
+  EXPECT_EQ(store.GetDouble(65534, -1.0), 32767.0);
+}
+
+// Another program cutting the file short while it is mapped: the pages past the cut read as
+// zeros and the read fails, where the process would otherwise die of SIGBUS. Anyone else's SIGBUS
+// still ends the process.
+TEST_F(DiskFileInterfaceTest, AFileCutShortWhileMappedFailsTheReadInsteadOfTheProcess) {
+  const std::string path = (dir / "save.bin").string();
+  const std::size_t size = 2 * DiskFileInterface::kMapFrom;
+  disk.WriteBytes(path, Bytes(size, 0xAB));
+  std::size_t nonZero = 0;
+  try {
+    disk.UseBytes(path, [&](std::span<const std::uint8_t> bytes) {
+      ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+      for (std::uint8_t b : bytes) nonZero += b != 0;
+    });
+    ADD_FAILURE() << "a cut file read as whole";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(nonZero, 4096u) << "what is left of the file is read, the rest is zeros";
+  disk.WriteBytes(path, Bytes(size, 0xCD));
+  std::size_t sum = 0;
+  disk.UseBytes(path, [&](std::span<const std::uint8_t> bytes) { sum = std::count(bytes.begin(), bytes.end(), 0xCD); });
+  EXPECT_EQ(sum, size) << "the next read is whole again";
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        disk.UseBytes(path, [](std::span<const std::uint8_t>) {});
+        ::raise(SIGBUS);
+      },
+      // Killed by it, or ended by a handler that was there before (a sanitizer's reports and exits).
+      [](int status) { return WIFSIGNALED(status) ? WTERMSIG(status) == SIGBUS : WEXITSTATUS(status) != 0; }, "");
 }
