@@ -1,0 +1,275 @@
+// The soak's program: the bot plays LEVELS levels in a row, headless on the fixed clock, through
+// the game's own screens and level flow (a won level goes on to the next, after the last to a
+// drawn one; a lost level is played again), in one process. Every frame the SoakMonitor checks
+// the invariants; at each level's end the resident memory is sampled. The first fault ends the
+// run with a line naming it, the level and the frame, and exit status 1.
+//
+// Usage: mergefront_soak LEVELS [--seed N] [--data DIR] [--profile DIR] [--curve-every N]
+//                               [--growth PERCENT] [--break money|board|soldiers|objects]
+// --break is the control: it breaks that invariant once, in the second level's fight, and the
+// run must fail on it.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/DataReader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Process.h"
+#include "framework/levels/SceneProgression.h"
+#include "framework/monetization/MoneySystem.h"
+#include "framework/ui/UIConteroller.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/board/Cell.h"
+#include "game/board/MovingObject.h"
+#include "game/board/Table.h"
+#include "game/combat/RigController.h"
+#include "game/combat/Soldier.h"
+#include "game/scenes/Game.h"
+#include "game/scenes/LevelScene.h"
+#include "tests/tools/soak/SoakMonitor.h"
+
+namespace {
+
+struct Options {
+  int levels = 0;
+  uint64_t seed = 1;
+  std::string dataDir = "data";
+  std::string profileDir;
+  int curveEvery = 50;
+  double growthPercent = 10.0;
+  int growthFrom = 10;  // the level whose sample the later ones are compared with
+  std::string breakKind;
+};
+
+// A level may take this much game time before the run counts it as stuck.
+constexpr double kLevelSecondsCap = 900.0;
+
+struct Memory {
+  double rssMiB = 0.0;
+  double peakMiB = 0.0;
+};
+
+Memory ReadMemory() {
+  Memory m;
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    double kb = 0.0;
+    if (key == "VmRSS:" && status >> kb) m.rssMiB = kb / 1024.0;
+    if (key == "VmHWM:" && status >> kb) m.peakMiB = kb / 1024.0;
+  }
+  return m;
+}
+
+struct Sample {
+  int level = 0;
+  int buildIndex = 0;
+  std::string outcome;
+  Memory memory;
+};
+
+// Kept outside any scene on purpose by the control of the object count.
+struct StrayObject : engine::Component {};
+
+// The control: breaks one invariant, once, behind the game's back.
+void Break(const std::string& kind, engine::Scene& scene) {
+  if (kind == "money") {
+    Template::MoneySystem::SetPlayerMoney(int64_t{Template::MoneySystem::PlayerMoney()} + 7);
+  } else if (kind == "board") {
+    game::Table* table = scene.FindObjectOfType<game::Table>();
+    game::Cell* free = nullptr;
+    game::MovingObject* piece = nullptr;
+    for (int i = 0; table && i < table->cellsCountX; ++i)
+      for (int j = 0; j < table->cellsCountY; ++j)
+        if (game::Cell* c = table->CellAt(i, j)) {
+          if (!c->MovingObject() && !free) free = c;
+          if (c->MovingObject() && !piece) piece = c->MovingObject();
+        }
+    if (piece && free) piece->UpdateCell(free);
+  } else if (kind == "soldiers") {
+    for (game::Soldier* s : scene.FindObjectsOfType<game::Soldier>())
+      if (game::RigController* r = s->rigController.get(); r && s->IsAlive()) {
+        engine::GameObject* mark = engine::GameObject::Create("soak mark");
+        r->SetTarget(mark->transform());
+        engine::DestroyImmediate(mark);
+        return;
+      }
+  } else if (kind == "objects") {
+    static StrayObject* stray = nullptr;  // never freed: it must be seen at the next load
+    stray = new StrayObject;
+    (void)stray;
+  }
+}
+
+int Run(const Options& o) {
+  engine::DataFolder::SetRoot(o.dataDir);
+  game::Game::RegisterContent();
+  engine::DataErrors dataErrors;
+  auto data = std::make_shared<const game::GameData>(game::Game::LoadData(dataErrors));
+  if (!dataErrors.ok()) {
+    std::fprintf(stderr, "soak: the data in '%s' has faults:\n%s", o.dataDir.c_str(), dataErrors.ToString().c_str());
+    return 2;
+  }
+  if (!o.profileDir.empty()) engine::Paths::SetProfileDir(o.profileDir);
+
+  // Warnings and errors go to standard error and are counted; the game's info lines are dropped.
+  int warnings = 0, errors = 0;
+  engine::Log::SetSink([&](const engine::LogEntry& e) {
+    if (e.level == engine::LogLevel::Info) return;
+    (e.level == engine::LogLevel::Error ? errors : warnings) += 1;
+    std::fprintf(stderr, "soak: log %s: %s\n", engine::Log::LevelName(e.level), e.message.c_str());
+  });
+
+  engine::EngineOptions eo;
+  eo.applicationName = "mergefront";
+  eo.fixedClock = true;
+  eo.seed = o.seed;
+  eo.headless = true;
+  engine::Engine engine(eo);
+  engine::QuitOnSignals();
+  // A new player: the tutorial, then level 1 on.
+  engine::Preferences::DeleteAll();
+  engine::SceneManager::SetBuildList(game::LevelScene::BuildList(data));
+  if (std::string why; !Template::SceneProgression::CheckBuildList(engine::SceneManager::sceneCountInBuildSettings(), &why)) {
+    std::fprintf(stderr, "soak: %s\n", why.c_str());
+    return 2;
+  }
+  auto botMade = std::make_unique<game::AutoPlayer>(true, false);
+  game::AutoPlayer& bot = *botMade;
+  bot.screens().levels = o.levels;
+  engine.AddSubsystem(std::move(botMade));
+  auto monitorMade = std::make_unique<soak::SoakMonitor>();
+  soak::SoakMonitor& monitor = *monitorMade;
+  engine.AddSubsystem(std::move(monitorMade));
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::vector<Sample> samples;
+  monitor.levelInPlay = [&samples] { return static_cast<int>(samples.size()) + 1; };
+  engine.LoadSceneNow(0);
+
+  std::optional<std::string> failure;
+  double levelStartedAt = 0.0;
+  bool broken = false;
+  int64_t fightFrames = 0;
+  auto fail = [&](std::string line) {
+    if (!failure) failure = std::move(line);
+  };
+  while (!failure && !engine.quitRequested() && !(bot.screens().done() && bot.outcomeShown())) {
+    engine.Step();
+    for (const soak::SeenFault& f : monitor.faults()) {
+      char line[256];
+      std::snprintf(line, sizeof line, "soak: FAIL %s at level %d (build index %d), frame %lld (%lld into the scene): ",
+                    f.fault.invariant.c_str(), f.level, f.buildIndex, static_cast<long long>(f.frame),
+                    static_cast<long long>(f.frameInScene));
+      fail(line + f.fault.what);
+      break;
+    }
+    if (!o.breakKind.empty() && !broken && samples.size() == 1 &&
+        Template::UIConteroller::CurrentState() == Template::EUIState::Game && ++fightFrames == 300) {
+      broken = true;
+      Break(o.breakKind, engine.activeScene());
+    }
+    const auto& played = bot.screens().played();
+    while (samples.size() < played.size()) {
+      const game::LevelPlayed& l = played[samples.size()];
+      samples.push_back({static_cast<int>(samples.size()) + 1, l.buildIndex, l.outcome, ReadMemory()});
+      const Sample& s = samples.back();
+      levelStartedAt = engine::Time::timeAsDouble();
+      if (s.level == 1 || s.level == o.growthFrom || s.level % o.curveEvery == 0 || s.level == o.levels)
+        std::printf("soak: level %5d  build index %d  %-4s  rss %7.1f MiB  peak %7.1f MiB\n", s.level, s.buildIndex,
+                    s.outcome.c_str(), s.memory.rssMiB, s.memory.peakMiB);
+      std::fflush(stdout);
+      if (s.level > o.growthFrom) {
+        const double base = samples[static_cast<size_t>(o.growthFrom - 1)].memory.rssMiB;
+        if (s.memory.rssMiB > base * (1.0 + o.growthPercent / 100.0)) {
+          char line[256];
+          std::snprintf(line, sizeof line,
+                        "soak: FAIL memory at level %d (build index %d), frame %lld: resident %.1f MiB, "
+                        "more than %.0f%% above the %.1f MiB of level %d",
+                        s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
+                        o.growthPercent, base, o.growthFrom);
+          fail(line);
+        }
+      }
+    }
+    if (!failure && engine::Time::timeAsDouble() - levelStartedAt > kLevelSecondsCap) {
+      char line[160];
+      std::snprintf(line, sizeof line, "soak: FAIL stuck at level %d (build index %d), frame %lld: no outcome in %.0f s of game time",
+                    static_cast<int>(samples.size()) + 1, engine.activeScene().buildIndex(), static_cast<long long>(engine::Time::frameCount()),
+                    kLevelSecondsCap);
+      fail(line);
+    }
+  }
+  bot.Finish();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const game::AutoPlayReport& r = bot.report();
+  if (!failure && r.moneyEnd != r.ExpectedMoney())
+    fail("soak: FAIL money over the run: the bot's tally says " + std::to_string(r.ExpectedMoney()) +
+         ", the counter has " + std::to_string(r.moneyEnd));
+  if (!failure && engine.quitRequested()) fail("soak: FAIL interrupted at level " + std::to_string(samples.size() + 1));
+
+  int won = 0;
+  for (const Sample& s : samples) won += s.outcome == "win";
+  std::printf("soak: %zu levels played (%d won, %zu lost), %lld frames checked, %.1f game seconds, %.1f s wall\n",
+              samples.size(), won, samples.size() - static_cast<size_t>(won),
+              static_cast<long long>(monitor.framesChecked()), engine::Time::timeAsDouble(), wall);
+  if (samples.size() >= static_cast<size_t>(o.growthFrom)) {
+    const Memory& base = samples[static_cast<size_t>(o.growthFrom - 1)].memory;
+    const Memory& last = samples.back().memory;
+    std::printf("soak: resident memory %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%), peak %.1f MiB\n",
+                base.rssMiB, o.growthFrom, last.rssMiB, samples.size(), 100.0 * (last.rssMiB / base.rssMiB - 1.0),
+                last.peakMiB);
+  } else if (!samples.empty()) {
+    std::printf("soak: resident memory %.1f MiB at the end, peak %.1f MiB (growth is judged from level %d on)\n",
+                samples.back().memory.rssMiB, samples.back().memory.peakMiB, o.growthFrom);
+  }
+  std::printf("soak: objects outside the scene at each of %lld loads: %lld\n",
+              static_cast<long long>(monitor.objects().loads()), static_cast<long long>(monitor.objects().baseline()));
+  for (const auto& [index, range] : monitor.objects().byBuildIndex())
+    if (index >= 1)
+      std::printf("soak: build index %d loads with %lld..%lld objects\n", index, static_cast<long long>(range.least),
+                  static_cast<long long>(range.most));
+  std::printf("soak: %d warnings, %d errors in the game's log; money at the end %d, as the bot's tally says: %s\n",
+              warnings, errors, r.moneyEnd, r.moneyEnd == r.ExpectedMoney() ? "yes" : "no");
+  std::fflush(stdout);
+  engine::Log::SetSink(nullptr);
+  if (failure) {
+    std::printf("%s\n", failure->c_str());
+    return 1;
+  }
+  if (static_cast<int>(samples.size()) < o.levels) {
+    std::printf("soak: FAIL only %zu of %d levels were played\n", samples.size(), o.levels);
+    return 1;
+  }
+  std::printf("soak: ok\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"mergefront_soak: the bot plays LEVELS levels in a row with the invariants checked every frame"};
+  cli.add_option("LEVELS", o.levels, "Levels to play")->required()->check(CLI::PositiveNumber);
+  cli.add_option("--seed", o.seed, "Seed of the shared random source");
+  cli.add_option("--data", o.dataDir, "Folder of the game's data files");
+  cli.add_option("--profile", o.profileDir, "Profile folder (default: the XDG config folder); its preferences are deleted at the start");
+  cli.add_option("--curve-every", o.curveEvery, "Print the memory every N levels")->check(CLI::PositiveNumber);
+  cli.add_option("--growth", o.growthPercent, "Resident memory may grow this many percent after level 10");
+  cli.add_option("--break", o.breakKind, "The control: break this invariant once, in the second level")
+      ->check(CLI::IsMember({"money", "board", "soldiers", "objects"}));
+  CLI11_PARSE(cli, argc, argv);
+  return Run(o);
+}
