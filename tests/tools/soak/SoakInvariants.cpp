@@ -235,7 +235,6 @@ std::vector<Fault> ObjectCount::OnSceneBuilt(const engine::Scene& scene) {
   if (outside == _baseline) return {};
   Fault f{"objects", std::to_string(outside) + " objects live outside the scene at the load of build index " +
                          std::to_string(scene.buildIndex()) + ", " + std::to_string(_baseline) + " at the first load"};
-  _baseline = outside;
   return {f};
 }
 
