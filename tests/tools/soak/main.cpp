@@ -10,6 +10,9 @@
 // run must fail on it.
 
 #include <CLI/CLI.hpp>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +37,9 @@
 #include "game/board/Cell.h"
 #include "game/board/MovingObject.h"
 #include "game/board/Table.h"
+#include "game/combat/DefenderSpawner.h"
+#include "game/combat/EnemySpawner.h"
+#include "game/combat/Hand.h"
 #include "game/combat/RigController.h"
 #include "game/combat/Soldier.h"
 #include "game/scenes/Game.h"
@@ -59,10 +65,16 @@ constexpr double kLevelSecondsCap = 900.0;
 struct Memory {
   double rssMiB = 0.0;
   double peakMiB = 0.0;
+  double heapMiB = -1.0;  // what the program holds allocated, where the sanitizer's allocator says
 };
 
 Memory ReadMemory() {
   Memory m;
+#if defined(__SANITIZE_ADDRESS__)
+  // Resident memory also holds the sanitizer's quarantine of freed blocks and its records of
+  // allocation stacks; the allocator's own count is the program's part alone.
+  m.heapMiB = static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#endif
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
@@ -71,6 +83,13 @@ Memory ReadMemory() {
     if (key == "VmHWM:" && status >> kb) m.peakMiB = kb / 1024.0;
   }
   return m;
+}
+
+std::string HeapText(const Memory& m) {
+  if (m.heapMiB < 0.0) return {};
+  char text[48];
+  std::snprintf(text, sizeof text, "  heap in use %6.1f MiB", m.heapMiB);
+  return text;
 }
 
 struct Sample {
@@ -111,6 +130,29 @@ void Break(const std::string& kind, engine::Scene& scene) {
     stray = new StrayObject;
     (void)stray;
   }
+}
+
+// What a level that does not end looks like: the screen, the money, the board and both sides.
+std::string Situation(const engine::Scene& scene) {
+  std::string s = "state " + std::to_string(static_cast<int>(Template::UIConteroller::CurrentState())) + ", money " +
+                  std::to_string(Template::MoneySystem::PlayerMoney());
+  if (game::Table* table = scene.FindObjectOfType<game::Table>()) {
+    int pieces = 0;
+    for (int i = 0; i < table->cellsCountX; ++i)
+      for (int j = 0; j < table->cellsCountY; ++j)
+        if (game::Cell* c = table->CellAt(i, j); c && c->MovingObject()) ++pieces;
+    s += ", " + std::to_string(pieces) + " pieces on the board";
+  }
+  if (auto* enemies = scene.FindObjectOfType<game::EnemySpawner>())
+    s += ", " + std::to_string(enemies->Soldiers().size()) + " enemies alive after " +
+         std::to_string(enemies->WavesBeaten()) + " waves";
+  if (auto* defenders = scene.FindObjectOfType<game::DefenderSpawner>()) {
+    int armed = 0;
+    for (const engine::Ref<game::Soldier>& d : defenders->Soldiers())
+      if (d && d->Hand() && d->Hand()->InHandItem()) ++armed;
+    s += ", " + std::to_string(defenders->Soldiers().size()) + " defenders alive (" + std::to_string(armed) + " armed)";
+  }
+  return s;
 }
 
 int Run(const Options& o) {
@@ -188,8 +230,8 @@ int Run(const Options& o) {
       const Sample& s = samples.back();
       levelStartedAt = engine::Time::timeAsDouble();
       if (s.level == 1 || s.level == o.growthFrom || s.level % o.curveEvery == 0 || s.level == o.levels)
-        std::printf("soak: level %5d  build index %d  %-4s  rss %7.1f MiB  peak %7.1f MiB\n", s.level, s.buildIndex,
-                    s.outcome.c_str(), s.memory.rssMiB, s.memory.peakMiB);
+        std::printf("soak: level %5d  build index %d  %-4s  rss %7.1f MiB  peak %7.1f MiB%s\n", s.level, s.buildIndex,
+                    s.outcome.c_str(), s.memory.rssMiB, s.memory.peakMiB, HeapText(s.memory).c_str());
       std::fflush(stdout);
       if (s.level > o.growthFrom) {
         const double base = samples[static_cast<size_t>(o.growthFrom - 1)].memory.rssMiB;
@@ -205,11 +247,11 @@ int Run(const Options& o) {
       }
     }
     if (!failure && engine::Time::timeAsDouble() - levelStartedAt > kLevelSecondsCap) {
-      char line[160];
-      std::snprintf(line, sizeof line, "soak: FAIL stuck at level %d (build index %d), frame %lld: no outcome in %.0f s of game time",
+      char line[200];
+      std::snprintf(line, sizeof line, "soak: FAIL stuck at level %d (build index %d), frame %lld: no outcome in %.0f s of game time; ",
                     static_cast<int>(samples.size()) + 1, engine.activeScene().buildIndex(), static_cast<long long>(engine::Time::frameCount()),
                     kLevelSecondsCap);
-      fail(line);
+      fail(line + Situation(engine.activeScene()));
     }
   }
   bot.Finish();
@@ -231,6 +273,9 @@ int Run(const Options& o) {
     std::printf("soak: resident memory %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%), peak %.1f MiB\n",
                 base.rssMiB, o.growthFrom, last.rssMiB, samples.size(), 100.0 * (last.rssMiB / base.rssMiB - 1.0),
                 last.peakMiB);
+    if (base.heapMiB > 0.0)
+      std::printf("soak: heap in use %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%)\n", base.heapMiB, o.growthFrom,
+                  last.heapMiB, samples.size(), 100.0 * (last.heapMiB / base.heapMiB - 1.0));
   } else if (!samples.empty()) {
     std::printf("soak: resident memory %.1f MiB at the end, peak %.1f MiB (growth is judged from level %d on)\n",
                 samples.back().memory.rssMiB, samples.back().memory.peakMiB, o.growthFrom);
