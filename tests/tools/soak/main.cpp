@@ -11,7 +11,9 @@
 
 #include <CLI/CLI.hpp>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes the program holds allocated (GCC ships no header
+// for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <chrono>
@@ -38,6 +40,9 @@
 #include "game/board/MovingObject.h"
 #include "game/board/Table.h"
 #include "game/combat/DefenderSpawner.h"
+#include "game/combat/Detector.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/WayPoint.h"
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/Hand.h"
 #include "game/combat/RigController.h"
@@ -143,14 +148,32 @@ std::string Situation(const engine::Scene& scene) {
         if (game::Cell* c = table->CellAt(i, j); c && c->MovingObject()) ++pieces;
     s += ", " + std::to_string(pieces) + " pieces on the board";
   }
-  if (auto* enemies = scene.FindObjectOfType<game::EnemySpawner>())
+  auto where = [](const game::Soldier* soldier) {
+    const engine::Vector3 p = soldier->transform()->position();
+    char text[64];
+    std::snprintf(text, sizeof text, "at (%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return std::string(text);
+  };
+  auto sees = [](const game::Soldier* soldier) {
+    const game::Detector* d = soldier->_detector.get();
+    return std::string(d && d->update ? "looking" : "not looking") + (d && d->Enemy ? ", sees someone" : ", sees nobody");
+  };
+  if (auto* enemies = scene.FindObjectOfType<game::EnemySpawner>()) {
     s += ", " + std::to_string(enemies->Soldiers().size()) + " enemies alive after " +
          std::to_string(enemies->WavesBeaten()) + " waves";
+    for (const engine::Ref<game::Soldier>& ref : enemies->Soldiers())
+      if (auto* e = dynamic_cast<game::Enemy*>(ref.get()))
+        s += " [enemy " + where(e) + (e->IsStopped() ? ", at cover" : ", walking") +
+             (e->target ? " to '" + e->target->gameObject()->name() + "'" : std::string(", no waypoint")) + ", " +
+             sees(e) + "]";
+  }
   if (auto* defenders = scene.FindObjectOfType<game::DefenderSpawner>()) {
     int armed = 0;
     for (const engine::Ref<game::Soldier>& d : defenders->Soldiers())
       if (d && d->Hand() && d->Hand()->InHandItem()) ++armed;
     s += ", " + std::to_string(defenders->Soldiers().size()) + " defenders alive (" + std::to_string(armed) + " armed)";
+    for (const engine::Ref<game::Soldier>& d : defenders->Soldiers())
+      if (d) s += " [defender " + where(d.get()) + ", " + sees(d.get()) + "]";
   }
   return s;
 }
