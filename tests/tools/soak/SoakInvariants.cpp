@@ -64,20 +64,22 @@ std::vector<Fault> CheckBoard(const engine::Scene& scene, const SceneParts& part
   auto fault = [&](std::string what) { faults.push_back({"board", std::move(what)}); };
   game::Table* table = parts.table.get();
   if (!table) return faults;
-  std::unordered_map<const game::Cell*, std::string> cells;  // the board's cells, by place
+  std::unordered_map<const game::Cell*, std::pair<int, int>> cells;  // the board's cells, by place
   for (int i = 0; i < table->cellsCountX; ++i)
     for (int j = 0; j < table->cellsCountY; ++j)
-      if (game::Cell* c = table->CellAt(i, j)) cells[c] = "cell (" + std::to_string(i) + "," + std::to_string(j) + ")";
+      if (game::Cell* c = table->CellAt(i, j)) cells[c] = {i, j};
   auto place = [&](const game::Cell* c) {
     if (!c) return std::string("no cell");
     auto it = cells.find(c);
-    return it == cells.end() ? "a cell off the board " + Named(c) : it->second;
+    if (it == cells.end()) return "a cell off the board " + Named(c);
+    return "cell (" + std::to_string(it->second.first) + "," + std::to_string(it->second.second) + ")";
   };
 
   std::unordered_map<const game::MovingObject*, const game::Cell*> holder;
-  for (const auto& [cell, where] : cells) {
+  for (const auto& [cell, at] : cells) {
     game::MovingObject* piece = cell->MovingObject();
     if (!piece) continue;
+    const std::string where = place(cell);
     if (auto [it, fresh] = holder.emplace(piece, cell); !fresh)
       fault("piece " + Named(piece) + " is held by " + where + " and by " + place(it->second));
     if (piece->lastCell() != cell)
@@ -114,29 +116,32 @@ std::vector<Fault> CheckSoldiers(const SceneParts& parts) {
       for (const engine::Ref<game::Soldier>& ref : spawner->Soldiers())
         if (game::Soldier* s = ref.get(); s && s->IsAlive()) living.push_back(s);
   for (game::Soldier* s : living) {
-    const std::string who = "soldier " + Named(s);
+    // Named only when a fault is said: the checks run every frame.
+    auto who = [s] { return "soldier " + Named(s); };
     game::Detector* d = s->_detector.get();
     // While its target check runs, a soldier's target follows what it sees, and a destroyed one
     // means a death it missed. One that stood down (turning to take a throw, or disarmed as the
     // fight ended) keeps the last target it had, which reads as none once that body goes.
     const bool engaged = s->CoroutineShootChecker.IsRunning();
-    const std::string state = std::string(" (") + (s->shoot ? "shooting" : "not shooting") + ", " +
-                              (d && d->update ? "looking" : "not looking") + ")";
-    if (engaged && s->CurrentTarget.IsDestroyed()) fault(who + " targets a destroyed soldier" + state);
-    if (s->_spawner.IsDestroyed()) fault(who + " belongs to a destroyed spawner");
+    auto state = [s, d] {
+      return std::string(" (") + (s->shoot ? "shooting" : "not shooting") + ", " +
+             (d && d->update ? "looking" : "not looking") + ")";
+    };
+    if (engaged && s->CurrentTarget.IsDestroyed()) fault(who() + " targets a destroyed soldier" + state());
+    if (s->_spawner.IsDestroyed()) fault(who() + " belongs to a destroyed spawner");
     if (d) {
       // The death event makes a detector forget the dead, whether it scans or not.
-      if (d->Enemy.IsDestroyed()) fault(who + "'s detector sees a destroyed soldier");
+      if (d->Enemy.IsDestroyed()) fault(who() + "'s detector sees a destroyed soldier");
       if (game::Soldier* seen = d->Enemy.get(); seen && !seen->IsAlive())
-        fault(who + "'s detector sees the dead soldier " + Named(seen));
+        fault(who() + "'s detector sees the dead soldier " + Named(seen));
     }
     // The rig's aim follows a target's shot position only once the aim pose has turned, so it
     // may hold a body's place for a while; its own aim target must stay.
     if (game::RigController* r = s->rigController.get(); r && r->target.IsDestroyed())
-      fault(who + "'s aim target was destroyed");
+      fault(who() + "'s aim target was destroyed");
     if (auto* e = dynamic_cast<game::Enemy*>(s)) {
-      if (e->target.IsDestroyed()) fault(who + " holds a destroyed waypoint");
-      if (e->oldTarget.IsDestroyed()) fault(who + " left a destroyed waypoint");
+      if (e->target.IsDestroyed()) fault(who() + " holds a destroyed waypoint");
+      if (e->oldTarget.IsDestroyed()) fault(who() + " left a destroyed waypoint");
       if (const game::WayPoint* w = e->target.get()) held.insert(w);
       if (const game::WayPoint* w = e->oldTarget.get()) held.insert(w);
     }
