@@ -1,8 +1,9 @@
 // The soak's program: the bot plays LEVELS levels in a row, headless on the fixed clock, through
 // the game's own screens and level flow (a won level goes on to the next, after the last to a
 // drawn one; a lost level is played again), in one process. Every frame the SoakMonitor checks
-// the invariants; at each level's end the resident memory is sampled. The first fault ends the
-// run with a line naming it, the level and the frame, and exit status 1.
+// the invariants; at each level's end the resident memory is sampled. The first broken invariant
+// ends the run with a line naming it, the level and the frame, and exit status 1; growth of the
+// resident memory and levels that cannot end are said when seen and fail the run at its end.
 //
 // Usage: mergefront_soak LEVELS [--seed N] [--data DIR] [--profile DIR] [--curve-every N]
 //                               [--growth PERCENT] [--break money|board|soldiers|objects]
@@ -45,6 +46,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/combat/WayPoint.h"
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/Hand.h"
+#include "game/combat/HealthController.h"
 #include "game/combat/RigController.h"
 #include "game/combat/Soldier.h"
 #include "game/scenes/Game.h"
@@ -178,6 +180,15 @@ std::string Situation(const engine::Scene& scene) {
   return s;
 }
 
+// Ends a level that cannot end by itself as its enemies would: every defender falls.
+void DefeatDefenders(const engine::Scene& scene) {
+  auto* defenders = scene.FindObjectOfType<game::DefenderSpawner>();
+  if (!defenders) return;
+  const std::vector<engine::Ref<game::Soldier>> living = defenders->Soldiers();
+  for (const engine::Ref<game::Soldier>& d : living)
+    if (game::Soldier* s = d.get(); s && s->IsAlive() && s->health) s->health->UpdateHealth(1000000);
+}
+
 int Run(const Options& o) {
   engine::DataFolder::SetRoot(o.dataDir);
   game::Game::RegisterContent();
@@ -227,6 +238,10 @@ int Run(const Options& o) {
   std::optional<std::string> failure;
   double levelStartedAt = 0.0;
   bool broken = false;
+  std::vector<int> stuckLevels;
+  std::string grewAt;
+  std::string firstStuck;
+  int stuckAtLevel = 0;
   int64_t fightFrames = 0;
   auto fail = [&](std::string line) {
     if (!failure) failure = std::move(line);
@@ -258,23 +273,39 @@ int Run(const Options& o) {
       std::fflush(stdout);
       if (s.level > o.growthFrom) {
         const double base = samples[static_cast<size_t>(o.growthFrom - 1)].memory.rssMiB;
-        if (s.memory.rssMiB > base * (1.0 + o.growthPercent / 100.0)) {
+        // Said at the end: the run goes on, so the whole curve is seen.
+        if (grewAt.empty() && s.memory.rssMiB > base * (1.0 + o.growthPercent / 100.0)) {
           char line[256];
           std::snprintf(line, sizeof line,
                         "soak: FAIL memory at level %d (build index %d), frame %lld: resident %.1f MiB, "
                         "more than %.0f%% above the %.1f MiB of level %d",
                         s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
                         o.growthPercent, base, o.growthFrom);
-          fail(line);
+          grewAt = line;
+          std::printf("%s (the run goes on)\n", line);
         }
       }
     }
     if (!failure && engine::Time::timeAsDouble() - levelStartedAt > kLevelSecondsCap) {
       char line[200];
-      std::snprintf(line, sizeof line, "soak: FAIL stuck at level %d (build index %d), frame %lld: no outcome in %.0f s of game time; ",
-                    static_cast<int>(samples.size()) + 1, engine.activeScene().buildIndex(), static_cast<long long>(engine::Time::frameCount()),
-                    kLevelSecondsCap);
-      fail(line + Situation(engine.activeScene()));
+      std::snprintf(line, sizeof line, "at level %d (build index %d), frame %lld: no outcome in %.0f s of game time; ",
+                    static_cast<int>(samples.size()) + 1, engine.activeScene().buildIndex(),
+                    static_cast<long long>(engine::Time::frameCount()), kLevelSecondsCap);
+      const std::string stuck = line + Situation(engine.activeScene());
+      if (stuckAtLevel == static_cast<int>(samples.size()) + 1) {
+        fail("soak: FAIL stuck " + stuck + " (even with its defenders defeated)");
+      } else {
+        // A level that cannot end is a fault of its own, said now and failing the run at its end;
+        // its defenders are defeated, as the enemies would, so the lose screen restarts it and the
+        // run goes on measuring.
+        std::printf("soak: STUCK %s; its defenders are defeated\n", stuck.c_str());
+        std::fflush(stdout);
+        if (stuckLevels.empty()) firstStuck = stuck;
+        stuckLevels.push_back(static_cast<int>(samples.size()) + 1);
+        stuckAtLevel = static_cast<int>(samples.size()) + 1;
+        DefeatDefenders(engine.activeScene());
+        levelStartedAt = engine::Time::timeAsDouble();
+      }
     }
   }
   bot.Finish();
@@ -317,6 +348,14 @@ int Run(const Options& o) {
     std::printf("%s\n", failure->c_str());
     return 1;
   }
+  if (!grewAt.empty()) std::printf("%s\n", grewAt.c_str());
+  if (!stuckLevels.empty()) {
+    std::string which;
+    for (int l : stuckLevels) which += (which.empty() ? "" : ", ") + std::to_string(l);
+    std::printf("soak: FAIL %zu levels had no outcome of their own (levels %s); the first %s\n", stuckLevels.size(),
+                which.c_str(), firstStuck.c_str());
+  }
+  if (!grewAt.empty() || !stuckLevels.empty()) return 1;
   if (static_cast<int>(samples.size()) < o.levels) {
     std::printf("soak: FAIL only %zu of %d levels were played\n", samples.size(), o.levels);
     return 1;
