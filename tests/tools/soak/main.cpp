@@ -278,7 +278,7 @@ int Run(const Options& o) {
           char line[256];
           std::snprintf(line, sizeof line,
                         "soak: FAIL memory at level %d (build index %d), frame %lld: resident %.1f MiB, "
-                        "more than %.0f%% above the %.1f MiB of level %d",
+                        "more than %g%% above the %.1f MiB of level %d",
                         s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
                         o.growthPercent, base, o.growthFrom);
           grewAt = line;
