@@ -281,8 +281,8 @@ int Run(const Options& o) {
                         "more than %g%% above the %.1f MiB of level %d",
                         s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
                         o.growthPercent, base, o.growthFrom);
-          grewAt = line;
-          std::printf("%s (the run goes on)\n", line);
+          grewAt = line + HeapText(s.memory);
+          std::printf("%s (the run goes on)\n", grewAt.c_str());
         }
       }
     }
