@@ -13,7 +13,12 @@ void SoakMonitor::Keep(std::vector<Fault> found) {
                        scene ? engine::SceneManager::GetActiveScene().buildIndex() : -1, _level});
 }
 
-void SoakMonitor::OnSceneBuilt(engine::Scene& scene) { Keep(_objects.OnSceneBuilt(scene)); }
+void SoakMonitor::OnSceneBuilt(engine::Scene& scene) {
+  // The count belongs to the scene being loaded: its level, its first frame.
+  _sceneLoadedAt = engine::Time::frameCount();
+  if (levelInPlay) _level = levelInPlay();
+  Keep(_objects.OnSceneBuilt(scene));
+}
 
 void SoakMonitor::OnSceneLoaded(engine::Scene& scene) {
   _sceneLoadedAt = engine::Time::frameCount();

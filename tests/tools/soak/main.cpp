@@ -47,7 +47,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/combat/EnemySpawner.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HealthController.h"
-#include "game/combat/RigController.h"
 #include "game/combat/Soldier.h"
 #include "game/scenes/Game.h"
 #include "game/scenes/LevelScene.h"
@@ -125,11 +124,10 @@ void Break(const std::string& kind, engine::Scene& scene) {
         }
     if (piece && free) piece->UpdateCell(free);
   } else if (kind == "soldiers") {
-    for (game::Soldier* s : scene.FindObjectsOfType<game::Soldier>())
-      if (game::RigController* r = s->rigController.get(); r && s->IsAlive()) {
-        engine::GameObject* mark = engine::GameObject::Create("soak mark");
-        r->SetTarget(mark->transform());
-        engine::DestroyImmediate(mark);
+    // A waypoint marked taken with nobody there: an occupant gone without a trace.
+    for (game::WayPoint* w : scene.FindObjectsOfType<game::WayPoint>())
+      if (!w->IsBuisy()) {
+        w->SetIsBuisy(true);
         return;
       }
   } else if (kind == "objects") {
