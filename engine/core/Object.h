@@ -29,6 +29,9 @@ class Object {
   // Bumped by every Destroy request of any object, so a service that drops what is going away
   // can skip its search when nothing was asked to go. Never reset.
   static uint64_t destroyRequestEpoch() { return s_destroyRequestEpoch; }
+  // Objects alive in the process (made and not yet freed), whatever owns them: a long run
+  // compares it across scene loads to find objects that outlive their scene.
+  static int64_t liveCount() { return s_liveCount; }
   const std::shared_ptr<LifeBlock>& Life() const { return _life; }
 
  protected:
@@ -41,6 +44,7 @@ class Object {
   int64_t _instanceId;
   bool _destroyRequested = false;
   inline static uint64_t s_destroyRequestEpoch = 0;
+  inline static int64_t s_liveCount = 0;
 };
 
 // A weak handle to an engine object, or to one of its interfaces. Holding one keeps nothing

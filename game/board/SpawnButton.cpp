@@ -105,6 +105,7 @@ void SpawnButton::Click() {
   if (engine::AudioSource* s = _source.get(); s && SoundManager::IsSound()) s->Play();
   MoneyFeedback::From(MoneyFeedback::TopOf(transform()));
   MoneySystem::SetPlayerMoney(int64_t{MoneySystem::PlayerMoney()} - price);
+  ++_purchases;
   Index = alternatives.empty() ? index
                                : alternatives[static_cast<size_t>(
                                      engine::Random::Range(0, static_cast<int>(alternatives.size())))];

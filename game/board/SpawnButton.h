@@ -65,6 +65,8 @@ class SpawnButton : public Template::Injected<SpawnButton> {
   bool IsGreyed() const { return _greyed; }
   Refusal LastRefusal() const { return _lastRefusal; }
   int Refusals() const { return _refusals; }
+  // Clicks that charged the price, for a check of the money against what was bought.
+  int Purchases() const { return _purchases; }
 
   // The index of the last accepted purchase (0 until the first).
   static inline int Index = 0;
@@ -93,6 +95,7 @@ class SpawnButton : public Template::Injected<SpawnButton> {
   static inline bool isClicked = false;
   Refusal _lastRefusal = Refusal::None;
   int _refusals = 0;
+  int _purchases = 0;
   bool _greyed = false;
   // The colours of the button's graphics as built, restored when it can buy again.
   std::vector<std::pair<engine::Ref<engine::ui::Graphic>, engine::Color>> _colours;

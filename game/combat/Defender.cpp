@@ -78,9 +78,12 @@ void Defender::LookAtTarget(Item* target, int value) {
                            Defender* d = self.get();
                            if (!d) return;
                            if (game::Hand* hd = d->hand.get(); hd && hd->InHandItem()) {
+                             // Stood down before the check starts, whose first pass takes the
+                             // target it sees and aims: a target that died during the turn would
+                             // otherwise leave the defender shooting at nobody, aiming at its body.
+                             d->CanShoot(nullptr);
                              d->CoroutineShootChecker = d->StartRoutine(d->ShootChecker());
                              if (Detector* det = d->_detector.get()) det->update = true;
-                             d->CurrentTarget.Reset();
                            }
                            d->UpdateUIInfo();
                            d->SetBool(P::Rotate, false);
