@@ -43,9 +43,15 @@ class Transform : public Component {
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
-  Vector3 position() const;
+  Vector3 position() const {
+    const Matrix4x4& m = localToWorldMatrix();
+    return {m(0, 3), m(1, 3), m(2, 3)};
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+  }
   void SetRotation(Quaternion q);
   // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
   // step makes it unit again instead of a square root and a divide (1 / sqrt(n) is 1.5 - 0.5 n
@@ -81,7 +87,10 @@ class Transform : public Component {
   void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
   void SetRight(Vector3 r) { SetRotation(Quaternion::FromToRotation(Vector3::right(), r)); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    UpdateWorld();
+    return _localToWorld;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -120,7 +129,11 @@ class Transform : public Component {
   friend class Scene;
   void MarkDirty();
   void Detach();
-  void UpdateWorld() const;
+  // Inline so that reading a current pose costs one test, not a call.
+  void UpdateWorld() const {
+    if (_dirty) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
