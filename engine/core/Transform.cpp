@@ -24,67 +24,13 @@ void Transform::MarkDirty() {
   for (Transform* c : _children) c->MarkDirty();
 }
 
-namespace {
-// The local matrix, as Matrix4x4::TRS makes it: the same operations in the same order, so every
-// bit agrees, without the identity fill and the loops.
-void LocalTRS(Vector3 t, Quaternion q, Vector3 s, Matrix4x4& r) {
-  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  r.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
-  r.m[0][1] = (2 * (xy + wz)) * s.x;
-  r.m[0][2] = (2 * (xz - wy)) * s.x;
-  r.m[0][3] = 0.0f;
-  r.m[1][0] = (2 * (xy - wz)) * s.y;
-  r.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
-  r.m[1][2] = (2 * (yz + wx)) * s.y;
-  r.m[1][3] = 0.0f;
-  r.m[2][0] = (2 * (xz + wy)) * s.z;
-  r.m[2][1] = (2 * (yz - wx)) * s.z;
-  r.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
-  r.m[2][3] = 0.0f;
-  r.m[3][0] = t.x;
-  r.m[3][1] = t.y;
-  r.m[3][2] = t.z;
-  r.m[3][3] = 1.0f;
-}
-
-// parent * local for two affine matrices (bottom row 0 0 0 1), summing the terms in the order
-// Matrix4x4::operator* does, zero terms included (they decide the sign of a zero), so the result
-// is the same to the bit; the bottom row, which that product always makes 0 0 0 1 for affine
-// operands, is written directly.
-void AffineProduct(const Matrix4x4& p, const Matrix4x4& l, Matrix4x4& r) {
-  for (int c = 0; c < 3; ++c)
-    for (int row = 0; row < 3; ++row) {
-      float s = 0.0f;
-      s += p.m[0][row] * l.m[c][0];
-      s += p.m[1][row] * l.m[c][1];
-      s += p.m[2][row] * l.m[c][2];
-      s += p.m[3][row] * 0.0f;
-      r.m[c][row] = s;
-    }
-  for (int row = 0; row < 3; ++row) {
-    float s = 0.0f;
-    s += p.m[0][row] * l.m[3][0];
-    s += p.m[1][row] * l.m[3][1];
-    s += p.m[2][row] * l.m[3][2];
-    s += p.m[3][row];
-    r.m[3][row] = s;
-  }
-  r.m[0][3] = r.m[1][3] = r.m[2][3] = 0.0f;
-  r.m[3][3] = 1.0f;
-}
-}  // namespace
-
 void Transform::RecomputeWorld() const {
   if (_parent) {
     _parent->UpdateWorld();
-    Matrix4x4 local;
-    LocalTRS(_localPosition, _localRotation, _localScale, local);
-    AffineProduct(_parent->_localToWorld, local, _localToWorld);
+    _localToWorld = _parent->_localToWorld * Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
-    LocalTRS(_localPosition, _localRotation, _localScale, _localToWorld);
+    _localToWorld = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
   }
   _dirty = false;
