@@ -42,35 +42,23 @@ Vector3 Transform::lossyScale() const {
   return Vector3::Scale(_parent->lossyScale(), _localScale);
 }
 
-void Transform::SetLocalPosition(Vector3 p) {
-  _localPosition = p;
-  MarkDirty();
-}
+void Transform::SetLocalPosition(Vector3 p) { StorePose(p, _localRotation, _localScale); }
 
-void Transform::SetLocalRotation(Quaternion q) {
-  _localRotation = q.normalized();
-  MarkDirty();
-}
+void Transform::SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
 
-void Transform::SetLocalScale(Vector3 s) {
-  _localScale = s;
-  MarkDirty();
-}
+void Transform::SetLocalScale(Vector3 s) { StorePose(_localPosition, _localRotation, s); }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-  _localPosition = p;
-  _localRotation = q.normalized();
-  MarkDirty();
+  StorePose(p, q.normalized(), _localScale);
 }
 
 void Transform::SetPosition(Vector3 p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-  MarkDirty();
+  StorePose(_parent ? _parent->InverseTransformPoint(p) : p, _localRotation, _localScale);
 }
 
 void Transform::SetRotation(Quaternion q) {
-  _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
-  MarkDirty();
+  StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
+            _localScale);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

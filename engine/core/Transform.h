@@ -3,6 +3,7 @@
 // World values are cached and recomputed lazily after a change to the node or an ancestor.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,7 @@ class Transform : public Component {
       return;
     }
     const float k = 1.5f - 0.5f * n;
-    _localRotation = {q.x * k, q.y * k, q.z * k, q.w * k};
-    MarkDirty();
+    StorePose(_localPosition, {q.x * k, q.y * k, q.z * k, q.w * k}, _localScale);
   }
   void SetRotationNearUnit(Quaternion q) {
     if (_parent) {
@@ -106,7 +106,8 @@ class Transform : public Component {
   void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
   void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
-  // Set on every change to this node or an ancestor; cleared by whoever watches it.
+  // Set on every change to this node or an ancestor (a write of the pose it already has is no
+  // change); cleared by whoever watches it.
   bool hasChanged = true;
 
   // Bumped by every pose change of any transform, and by every re-parenting, so a service that
@@ -128,6 +129,18 @@ class Transform : public Component {
   friend class GameObject;
   friend class Scene;
   void MarkDirty();
+  // Stores a local pose and marks the subtree, unless it is bit for bit the pose already held:
+  // a write that changes nothing (an animation holding a key, a rig at rest) leaves every world
+  // matrix below current. Inline, like its callers above.
+  void StorePose(Vector3 p, Quaternion q, Vector3 s) {
+    if (std::memcmp(&p, &_localPosition, sizeof p) == 0 && std::memcmp(&q, &_localRotation, sizeof q) == 0 &&
+        std::memcmp(&s, &_localScale, sizeof s) == 0)
+      return;
+    _localPosition = p;
+    _localRotation = q;
+    _localScale = s;
+    MarkDirty();
+  }
   void Detach();
   // Inline so that reading a current pose costs one test, not a call.
   void UpdateWorld() const {
