@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,10 +25,37 @@ void Transform::MarkDirty() {
   for (Transform* c : _children) c->MarkDirty();
 }
 
+namespace {
+typedef float Column __attribute__((vector_size(16)));
+
+// parent * TRS(t, q, s) written straight into out: the same operations as Matrix4x4::TRS and
+// Matrix4x4::operator* (the local matrix's zero and one entries included, since they decide the
+// sign of a zero), so every bit agrees, without building the local matrix or copying results.
+void ComposeWorld(const Matrix4x4& parent, Vector3 t, Quaternion q, Vector3 s, Matrix4x4& out) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const float local[4][4] = {{(1 - 2 * (yy + zz)) * s.x, (2 * (xy + wz)) * s.x, (2 * (xz - wy)) * s.x, 0.0f},
+                             {(2 * (xy - wz)) * s.y, (1 - 2 * (xx + zz)) * s.y, (2 * (yz + wx)) * s.y, 0.0f},
+                             {(2 * (xz + wy)) * s.z, (2 * (yz - wx)) * s.z, (1 - 2 * (xx + yy)) * s.z, 0.0f},
+                             {t.x, t.y, t.z, 1.0f}};
+  Column p[4];
+  std::memcpy(p, parent.m, sizeof p);
+  for (int c = 0; c < 4; ++c) {
+    Column sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    sum += p[0] * local[c][0];
+    sum += p[1] * local[c][1];
+    sum += p[2] * local[c][2];
+    sum += p[3] * local[c][3];
+    std::memcpy(out.m[c], &sum, sizeof sum);
+  }
+}
+}  // namespace
+
 void Transform::RecomputeWorld() const {
   if (_parent) {
     _parent->UpdateWorld();
-    _localToWorld = _parent->_localToWorld * Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    ComposeWorld(_parent->_localToWorld, _localPosition, _localRotation, _localScale, _localToWorld);
     _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
     _localToWorld = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
