@@ -30,6 +30,22 @@ size_t Segment(const std::vector<Keyframe<T>>& keys, float seconds, float& fract
   return i;
 }
 
+// Segment's answer, walking from the cursor: the key at or before `seconds` is the one whose
+// successor lies after it, the same index the binary search finds.
+template <class T>
+size_t SegmentFrom(const std::vector<Keyframe<T>>& keys, float seconds, float& fraction, uint32_t& cursor) {
+  fraction = 0.0f;
+  if (seconds <= keys.front().time) return 0;
+  if (seconds >= keys.back().time) return keys.size() - 1;
+  size_t i = std::min<size_t>(cursor, keys.size() - 2);
+  while (i > 0 && keys[i].time > seconds) --i;
+  while (keys[i + 1].time <= seconds) ++i;
+  cursor = static_cast<uint32_t>(i);
+  float span = keys[i + 1].time - keys[i].time;
+  fraction = span > 0.0f ? (seconds - keys[i].time) / span : 0.0f;
+  return i;
+}
+
 }  // namespace
 
 AnimationClip::AnimationClip(std::string name_, float length_, bool loop_)
@@ -90,6 +106,24 @@ Vector3 AnimationClip::SamplePosition(const BoneTrack& track, float seconds) con
   if (keys.empty()) return Vector3::zero();
   float f;
   size_t i = Segment(keys, seconds, f);
+  if (f <= 0.0f || i + 1 >= keys.size()) return keys[i].value;
+  return Vector3::LerpUnclamped(keys[i].value, keys[i + 1].value, Shape(f));
+}
+
+Quaternion AnimationClip::SampleRotation(const BoneTrack& track, float seconds, uint32_t& cursor) const {
+  const auto& keys = track.rotation;
+  if (keys.empty()) return Quaternion::identity();
+  float f;
+  size_t i = SegmentFrom(keys, seconds, f, cursor);
+  if (f <= 0.0f || i + 1 >= keys.size()) return keys[i].value;
+  return Quaternion::SlerpUnclamped(keys[i].value, keys[i + 1].value, Shape(f));
+}
+
+Vector3 AnimationClip::SamplePosition(const BoneTrack& track, float seconds, uint32_t& cursor) const {
+  const auto& keys = track.position;
+  if (keys.empty()) return Vector3::zero();
+  float f;
+  size_t i = SegmentFrom(keys, seconds, f, cursor);
   if (f <= 0.0f || i + 1 >= keys.size()) return keys[i].value;
   return Vector3::LerpUnclamped(keys[i].value, keys[i + 1].value, Shape(f));
 }

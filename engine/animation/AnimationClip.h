@@ -7,6 +7,7 @@
 // ease in and out when the clip asks for it; before the first key and after the last the
 // nearest key holds.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,11 @@ class AnimationClip {
 
   Quaternion SampleRotation(const BoneTrack& track, float seconds) const;
   Vector3 SamplePosition(const BoneTrack& track, float seconds) const;
+  // The same values, with the key search starting from `cursor`, the key the caller found last
+  // time on that track (any value will do; it is updated): playback moves a key at a time, so
+  // a step or two replaces a binary search.
+  Quaternion SampleRotation(const BoneTrack& track, float seconds, uint32_t& cursor) const;
+  Vector3 SamplePosition(const BoneTrack& track, float seconds, uint32_t& cursor) const;
 
  private:
   BoneTrack& Track(std::string_view bone);

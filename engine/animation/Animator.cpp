@@ -347,11 +347,11 @@ void Animator::SampleState(int layer, int state, double time, std::vector<PoseEn
     const BoneTrack& track = clip.tracks[static_cast<size_t>(b.track)];
     PoseEntry& e = out[static_cast<size_t>(b.bone)];
     if (!track.rotation.empty()) {
-      e.rotation = clip.SampleRotation(track, seconds);
+      e.rotation = clip.SampleRotation(track, seconds, b.rotationCursor);
       e.rotationWeight = 1.0f;
     }
     if (!track.position.empty()) {
-      e.position = clip.SamplePosition(track, seconds);
+      e.position = clip.SamplePosition(track, seconds, b.positionCursor);
       e.positionWeight = 1.0f;
     }
   }

@@ -22,6 +22,7 @@
 // Parameters are set by name. A name the controller does not have, or a call that does not fit
 // the parameter's type, is logged as a warning once per name and animator, then ignored.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,9 @@ class Animator final : public Component {
   struct Binding {
     int track;
     int bone;
+    // Where the key search on the track starts next time (see AnimationClip::SampleRotation).
+    mutable uint32_t rotationCursor = 0;
+    mutable uint32_t positionCursor = 0;
   };
   struct PoseEntry {
     Quaternion rotation;

@@ -28,6 +28,8 @@ class Component : public Object {
   // Enabled, woken, and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return _live; }
   bool IsAwake() const { return _awoken; }
+  // Torn down by a destroy: gone from every search, though its memory lives to the flush's end.
+  bool IsTornDown() const { return _destroyed; }
 
   // Engine components (transforms, cameras, colliders, canvases...) answer false; components
   // with behaviour of their own answer true.

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,33 +25,44 @@ void Transform::MarkDirty() {
   for (Transform* c : _children) c->MarkDirty();
 }
 
-void Transform::UpdateWorld() const {
-  if (!_dirty) return;
-  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+namespace {
+typedef float Column __attribute__((vector_size(16)));
+
+// parent * TRS(t, q, s) written straight into out: the same operations as Matrix4x4::TRS and
+// Matrix4x4::operator* (the local matrix's zero and one entries included, since they decide the
+// sign of a zero), so every bit agrees, without building the local matrix or copying results.
+void ComposeWorld(const Matrix4x4& parent, Vector3 t, Quaternion q, Vector3 s, Matrix4x4& out) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const float local[4][4] = {{(1 - 2 * (yy + zz)) * s.x, (2 * (xy + wz)) * s.x, (2 * (xz - wy)) * s.x, 0.0f},
+                             {(2 * (xy - wz)) * s.y, (1 - 2 * (xx + zz)) * s.y, (2 * (yz + wx)) * s.y, 0.0f},
+                             {(2 * (xz + wy)) * s.z, (2 * (yz - wx)) * s.z, (1 - 2 * (xx + yy)) * s.z, 0.0f},
+                             {t.x, t.y, t.z, 1.0f}};
+  Column p[4];
+  std::memcpy(p, parent.m, sizeof p);
+  for (int c = 0; c < 4; ++c) {
+    Column sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    sum += p[0] * local[c][0];
+    sum += p[1] * local[c][1];
+    sum += p[2] * local[c][2];
+    sum += p[3] * local[c][3];
+    std::memcpy(out.m[c], &sum, sizeof sum);
+  }
+}
+}  // namespace
+
+void Transform::RecomputeWorld() const {
   if (_parent) {
-    _localToWorld = _parent->localToWorldMatrix() * local;
-    _worldRotation = (_parent->rotation() * _localRotation).normalized();
+    _parent->UpdateWorld();
+    ComposeWorld(_parent->_localToWorld, _localPosition, _localRotation, _localScale, _localToWorld);
+    _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
-    _localToWorld = local;
+    _localToWorld = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
   }
   _dirty = false;
   ++_worldVersion;
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return _localToWorld;
-}
-
-Vector3 Transform::position() const {
-  const Matrix4x4& m = localToWorldMatrix();
-  return {m(0, 3), m(1, 3), m(2, 3)};
-}
-
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return _worldRotation;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -58,35 +70,23 @@ Vector3 Transform::lossyScale() const {
   return Vector3::Scale(_parent->lossyScale(), _localScale);
 }
 
-void Transform::SetLocalPosition(Vector3 p) {
-  _localPosition = p;
-  MarkDirty();
-}
+void Transform::SetLocalPosition(Vector3 p) { StorePose(p, _localRotation, _localScale); }
 
-void Transform::SetLocalRotation(Quaternion q) {
-  _localRotation = q.normalized();
-  MarkDirty();
-}
+void Transform::SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
 
-void Transform::SetLocalScale(Vector3 s) {
-  _localScale = s;
-  MarkDirty();
-}
+void Transform::SetLocalScale(Vector3 s) { StorePose(_localPosition, _localRotation, s); }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-  _localPosition = p;
-  _localRotation = q.normalized();
-  MarkDirty();
+  StorePose(p, q.normalized(), _localScale);
 }
 
 void Transform::SetPosition(Vector3 p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-  MarkDirty();
+  StorePose(_parent ? _parent->InverseTransformPoint(p) : p, _localRotation, _localScale);
 }
 
 void Transform::SetRotation(Quaternion q) {
-  _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
-  MarkDirty();
+  StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
+            _localScale);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

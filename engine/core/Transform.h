@@ -3,6 +3,7 @@
 // World values are cached and recomputed lazily after a change to the node or an ancestor.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -43,9 +44,15 @@ class Transform : public Component {
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
-  Vector3 position() const;
+  Vector3 position() const {
+    const Matrix4x4& m = localToWorldMatrix();
+    return {m(0, 3), m(1, 3), m(2, 3)};
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+  }
   void SetRotation(Quaternion q);
   // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
   // step makes it unit again instead of a square root and a divide (1 / sqrt(n) is 1.5 - 0.5 n
@@ -58,8 +65,7 @@ class Transform : public Component {
       return;
     }
     const float k = 1.5f - 0.5f * n;
-    _localRotation = {q.x * k, q.y * k, q.z * k, q.w * k};
-    MarkDirty();
+    StorePose(_localPosition, {q.x * k, q.y * k, q.z * k, q.w * k}, _localScale);
   }
   void SetRotationNearUnit(Quaternion q) {
     if (_parent) {
@@ -81,7 +87,10 @@ class Transform : public Component {
   void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
   void SetRight(Vector3 r) { SetRotation(Quaternion::FromToRotation(Vector3::right(), r)); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    UpdateWorld();
+    return _localToWorld;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -97,7 +106,8 @@ class Transform : public Component {
   void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
   void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
-  // Set on every change to this node or an ancestor; cleared by whoever watches it.
+  // Set on every change to this node or an ancestor (a write of the pose it already has is no
+  // change); cleared by whoever watches it.
   bool hasChanged = true;
 
   // Bumped by every pose change of any transform, and by every re-parenting, so a service that
@@ -119,8 +129,24 @@ class Transform : public Component {
   friend class GameObject;
   friend class Scene;
   void MarkDirty();
+  // Stores a local pose and marks the subtree, unless it is bit for bit the pose already held:
+  // a write that changes nothing (an animation holding a key, a rig at rest) leaves every world
+  // matrix below current. Inline, like its callers above.
+  void StorePose(Vector3 p, Quaternion q, Vector3 s) {
+    if (std::memcmp(&p, &_localPosition, sizeof p) == 0 && std::memcmp(&q, &_localRotation, sizeof q) == 0 &&
+        std::memcmp(&s, &_localScale, sizeof s) == 0)
+      return;
+    _localPosition = p;
+    _localRotation = q;
+    _localScale = s;
+    MarkDirty();
+  }
   void Detach();
-  void UpdateWorld() const;
+  // Inline so that reading a current pose costs one test, not a call.
+  void UpdateWorld() const {
+    if (_dirty) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;

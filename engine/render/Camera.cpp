@@ -1,9 +1,11 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 
@@ -13,7 +15,53 @@ std::vector<Camera*>& Registry() {
   static std::vector<Camera*> all;
   return all;
 }
+
+// Every camera alive, whatever its state: main() filters it as the scene's search would.
+std::vector<Camera*>& Existing() {
+  static std::vector<Camera*> all;
+  return all;
+}
+
+// The chain from the scene's root down to t.
+void PathFromRoot(Transform* t, std::vector<Transform*>& out) {
+  out.clear();
+  for (; t; t = t->parent()) out.push_back(t);
+  std::reverse(out.begin(), out.end());
+}
+
+size_t ComponentIndex(const Component* c) {
+  GameObject* go = c->gameObject();
+  for (size_t i = 0; i < go->componentCount(); ++i)
+    if (go->componentAt(i) == c) return i;
+  return go->componentCount();
+}
+
+// Whether a comes before b in the scene's depth-first walk (an object before its children,
+// siblings in order, components of one object in the order they were added).
+bool HierarchyBefore(const Camera* a, const Camera* b, const Scene& scene) {
+  GameObject* ga = a->gameObject();
+  GameObject* gb = b->gameObject();
+  if (ga == gb) return ComponentIndex(a) < ComponentIndex(b);
+  std::vector<Transform*> pa, pb;
+  PathFromRoot(ga->transform(), pa);
+  PathFromRoot(gb->transform(), pb);
+  if (pa[0] != pb[0]) return scene.RootIndex(pa[0]) < scene.RootIndex(pb[0]);
+  size_t i = 1;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == pa.size()) return true;   // a is an ancestor of b
+  if (i == pb.size()) return false;  // b is an ancestor of a
+  const auto& siblings = pa[i - 1]->children();
+  for (Transform* s : siblings) {
+    if (s == pa[i]) return true;
+    if (s == pb[i]) return false;
+  }
+  return false;
+}
 }  // namespace
+
+Camera::Camera() { Existing().push_back(this); }
+
+Camera::~Camera() { std::erase(Existing(), this); }
 
 const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
 
@@ -36,14 +84,21 @@ bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const B
 
 Camera* Camera::main() {
   if (!SceneManager::HasActiveScene()) return nullptr;
-  auto cams = SceneManager::GetActiveScene().FindObjectsOfType<Camera>();
+  const Scene& scene = SceneManager::GetActiveScene();
+  // The same filter as the scene's search by type, then the earliest in its order: tagged ones
+  // win over untagged.
+  Camera* tagged = nullptr;
   Camera* first = nullptr;
-  for (Camera* c : cams) {
-    if (!c->enabled()) continue;
-    if (c->gameObject()->CompareTag("MainCamera")) return c;
-    if (!first) first = c;
+  for (Camera* c : Existing()) {
+    GameObject* go = c->gameObject();
+    if (!go || go->scene() != &scene || c->IsTornDown() || !go->activeInHierarchy() || !c->enabled()) continue;
+    if (go->CompareTag("MainCamera")) {
+      if (!tagged || HierarchyBefore(c, tagged, scene)) tagged = c;
+    } else if (!tagged && (!first || HierarchyBefore(c, first, scene))) {
+      first = c;
+    }
   }
-  return first;
+  return tagged ? tagged : first;
 }
 
 Rect Camera::pixelRect() const {

@@ -18,6 +18,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
@@ -29,7 +32,9 @@ class Camera : public Component {
   float depth = 0.0f;  // draw order among cameras: lower first
   LayerMask cullingMask = LayerMask::Everything();
 
-  // The first enabled camera on an active object tagged "MainCamera", else the first camera.
+  // The first enabled camera on an active object tagged "MainCamera", else the first camera,
+  // first meaning in the active scene's hierarchy order (as its search by type would list them).
+  // Answered from the list of cameras that exist, not by walking the scene.
   static Camera* main();
 
   Rect pixelRect() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -275,4 +277,48 @@ TEST_F(ObjectModel, NearUnitRotationSettersMatchTheOrdinaryOnes) {
     child->SetRotationNearUnit(q);
     EXPECT_EQ(child->localRotation(), viaParent);
   }
+}
+
+// World matrices are the product of the local TRS matrices down the chain, to the bit (signed
+// zeros included: the game's results must not move with how the product is computed), and a
+// change to an ancestor reaches a descendant read without reading the ancestor first.
+TEST_F(ObjectModel, WorldMatricesMatchTheProductOfLocalMatricesToTheBit) {
+  struct Pose {
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale;
+  };
+  const Pose poses[] = {{{1, -2, 3}, {10, 20, 30}, {1, 1, 1}},
+                        {{-0.0f, 0.5f, -7}, {0, 90, 0}, {2, 0.5f, -1}},
+                        {{0.25f, 0, 0}, {-45, 0, 180}, {1, 0, 3}},
+                        {{3, 3, -0.0f}, {90, 0, 0}, {-0.5f, -0.5f, 1}}};
+  std::vector<Transform*> chain;
+  for (const Pose& p : poses) {
+    Transform* t = world.Create("node", chain.empty() ? nullptr : chain.back())->transform();
+    t->SetLocalPosition(p.position);
+    t->SetLocalRotation(Quaternion::Euler(p.euler));
+    t->SetLocalScale(p.scale);
+    chain.push_back(t);
+  }
+  auto expectChainExact = [&](const char* when) {
+    Matrix4x4 expected = Matrix4x4::Identity();
+    for (size_t i = 0; i < chain.size(); ++i) {
+      Transform* t = chain[i];
+      Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+      expected = i == 0 ? local : expected * local;
+    }
+    const Matrix4x4& got = chain.back()->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.m[c][r]), std::bit_cast<uint32_t>(expected.m[c][r]))
+            << when << ": column " << c << " row " << r << " " << got.m[c][r] << " vs " << expected.m[c][r];
+  };
+  expectChainExact("built");
+  const uint64_t version = chain.back()->worldVersion();
+  EXPECT_EQ(chain.back()->worldVersion(), version) << "an unchanged chain is not recomputed";
+  chain[1]->SetLocalRotation(Quaternion::Euler(0, -30, 5));
+  expectChainExact("after a middle node turned");
+  EXPECT_GT(chain.back()->worldVersion(), version);
+  chain[0]->SetLocalPosition({-4, 0, 9});
+  expectChainExact("after the root moved");
 }

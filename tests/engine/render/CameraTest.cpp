@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
@@ -53,4 +57,81 @@ TEST(Camera, CentreOfScreenIsStraightAheadAndPlanesEncloseIt) {
   auto planes = cam->CalculateFrustumPlanes();
   for (const Plane& p : planes) EXPECT_GT(p.GetDistanceToPoint({0, 0, 10}), 0.0f);
   EXPECT_LT(planes[4].GetDistanceToPoint({0, 0, 0.1f}), 0.0f) << "in front of the near plane is outside";
+}
+
+namespace {
+
+// The scene's search by type, the way the main camera was found before it was kept: the
+// reference Camera::main() must agree with.
+Camera* SearchedMain(Scene& scene) {
+  Camera* first = nullptr;
+  for (Camera* c : scene.FindObjectsOfType<Camera>()) {
+    if (!c->enabled()) continue;
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+}  // namespace
+
+TEST(Camera, MainAgreesWithTheSceneSearchThroughEveryChange) {
+  mftest::TestWorld world;
+  Scene& scene = world.scene();
+  EXPECT_EQ(Camera::main(), nullptr);
+
+  GameObject* a = world.Create("a");
+  Camera* camA = a->AddComponent<Camera>();
+  GameObject* b = world.Create("b");
+  Camera* camB = b->AddComponent<Camera>();
+  GameObject* holder = world.Create("holder");
+  GameObject* nested = world.Create("nested", holder->transform());
+  Camera* camN = nested->AddComponent<Camera>();
+  Camera* camN2 = nested->AddComponent<Camera>();
+  GameObject* deep = world.Create("deep", nested->transform());
+  Camera* camD = deep->AddComponent<Camera>();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Camera* expected;
+  };
+  const std::vector<Step> steps = {
+      {"untagged: the first root's", [] {}, camA},
+      {"root order moved", [&] { b->transform()->SetAsFirstSibling(); }, camB},
+      {"first untagged disabled", [&] { camB->SetEnabled(false); }, camA},
+      {"a descendant tagged", [&] { deep->SetTag("MainCamera"); }, camD},
+      {"its ancestor tagged: ancestor first", [&] { nested->SetTag("MainCamera"); }, camN},
+      {"first of two on one object disabled", [&] { camN->SetEnabled(false); }, camN2},
+      {"the holder made inactive", [&] { holder->SetActive(false); }, camA},
+      {"a tagged root appears", [&] { a->SetTag("MainCamera"); }, camA},
+      {"holder active and moved before a", [&] { holder->SetActive(true); holder->transform()->SetAsFirstSibling(); }, camN2},
+      {"re-tagged away", [&] { nested->SetTag("Untagged"); }, camD},
+      {"deep re-parented under b, b first and enabled",
+       [&] { deep->transform()->SetParent(b->transform()); camB->SetEnabled(true); b->transform()->SetAsFirstSibling(); }, camD},
+      {"deep's camera destroyed at the frame's end", [&] { Destroy(camD); world.Step(); }, camA},
+      {"a destroyed at once", [&] { DestroyImmediate(a); }, camB},
+      {"b's object destroyed with its children", [&] { Destroy(b); world.Step(); }, camN2},
+      {"a camera built in a construction scope counts while it is built",
+       [&] {
+         ConstructionScope scope(scene);
+         GameObject* late = world.Create("late");
+         late->SetTag("MainCamera");
+         late->AddComponent<Camera>();
+         EXPECT_EQ(Camera::main(), SearchedMain(scene)) << "inside the scope";
+       },
+       nullptr},
+      {"the last cameras disabled", [&] {
+         for (Camera* c : scene.FindObjectsOfType<Camera>()) c->SetEnabled(false);
+       }, nullptr},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Camera* searched = SearchedMain(scene);
+    EXPECT_EQ(Camera::main(), searched) << s.what;
+    if (s.expected) {
+      EXPECT_EQ(searched, s.expected) << s.what << " (the fixture's own expectation)";
+    }
+  }
+  EXPECT_EQ(Camera::main(), nullptr);
 }
