@@ -1,11 +1,14 @@
 #include "game/board/FeedbackTour.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshots.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -17,6 +20,7 @@
 #include "game/board/SpawnButton.h"
 #include "game/board/Table.h"
 #include "game/board/TrashSell.h"
+#include "game/tutorial/Tutorial.h"
 
 namespace game {
 namespace {
@@ -24,11 +28,17 @@ namespace {
 using Template::MoneySystem;
 
 // The script runs on the frames of the level, counted from its load; each step acts once.
+void RestoreTutorialKey();
+
 class Tour : public engine::Subsystem {
  public:
   void OnSceneLoaded(engine::Scene& scene) override {
     _active = scene.buildIndex() == 1 && !_done;
     _frame = 0;
+  }
+  // A run closed before the tour's end still gives the profile its key back before it is saved.
+  void OnSceneUnloading(engine::Scene& scene) override {
+    if (scene.buildIndex() == 1) RestoreTutorialKey();
   }
 
   // Input goes in before the frame's input step, as a finger's would.
@@ -86,6 +96,7 @@ class Tour : public engine::Subsystem {
       case 802:
         _done = true;
         _active = false;
+        RestoreTutorialKey();
         engine::Engine::Current().RequestQuit();
         break;
       default:
@@ -131,9 +142,32 @@ class Tour : public engine::Subsystem {
   int _frame = 0;
 };
 
+// The tour shows the board as a returning player sees it: under the tutorial every buy but the
+// first is swallowed and no refusal would show. The profile's own key is given back at the end.
+std::optional<int32_t> g_savedTutorialKey;
+bool g_tutorialKeyTaken = false;
+
+void TakeTutorialKey() {
+  g_tutorialKeyTaken = true;
+  if (engine::Preferences::HasKey(Tutorial::PrefsKey))
+    g_savedTutorialKey = engine::Preferences::GetInt(Tutorial::PrefsKey);
+  engine::Preferences::SetInt(Tutorial::PrefsKey, 1);
+}
+
+void RestoreTutorialKey() {
+  if (!g_tutorialKeyTaken) return;
+  g_tutorialKeyTaken = false;
+  if (g_savedTutorialKey)
+    engine::Preferences::SetInt(Tutorial::PrefsKey, *g_savedTutorialKey);
+  else
+    engine::Preferences::DeleteKey(Tutorial::PrefsKey);
+  g_savedTutorialKey.reset();
+}
+
 }  // namespace
 
 void BuildFeedbackTour(engine::Scene&, bool) {
+  TakeTutorialKey();
   engine::Engine::Current().Get<Tour>();
   engine::SceneManager::LoadScene(1);
 }

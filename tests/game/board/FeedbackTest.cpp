@@ -2,18 +2,25 @@
 // buttons, the counter's punch and floating amounts, the sell area under a held piece.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextGraphic.h"
 #include "framework/monetization/MoneySystem.h"
 #include "game/board/BoardNotice.h"
+#include "game/board/FeedbackTour.h"
+#include "game/scenes/LevelScene.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/FloatingAmount.h"
 #include "game/ui/MoneyFeedback.h"
 #include "tests/game/board/LevelFixture.h"
+#include "tests/support/GameWorld.h"
 
 using namespace game;
 using boardtest::LevelFixture;
@@ -281,4 +288,32 @@ TEST_F(FeedbackFixture, TheBoardSoundsALiftASetDownAndABoughtPiece) {
   world.PointerUp(Screen(CellAt(0)));
   world.Step();
   EXPECT_TRUE(table->dropSource->isPlaying());
+}
+
+// The feedback tour plays level 1 as a returning player (under the tutorial every buy but the
+// first is swallowed and no refusal would show), and gives the profile its own tutorial key back
+// when the level goes, whether the tour ended or the run was closed first.
+TEST(FeedbackTourTest, SkipsTheTutorialAndGivesTheProfileItsKeyBack) {
+  struct Case {
+    std::optional<int> stored;
+    int frames;  // the tour ends at its frame 802
+  };
+  for (const Case& c : {Case{std::nullopt, 850}, Case{0, 850}, Case{std::nullopt, 200}, Case{0, 200}}) {
+    SCOPED_TRACE(::testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "none")
+                                      << ", " << c.frames << " frames");
+    mftest::GameWorld world;
+    engine::Preferences::DeleteKey(Tutorial::PrefsKey);
+    if (c.stored) engine::Preferences::SetInt(Tutorial::PrefsKey, *c.stored);
+    engine::SceneManager::SetBuildList(game::LevelScene::BuildList(world.data()));
+    world.engine().LoadSceneNow(engine::SceneEntry{"feedback", [](engine::Scene& s) { game::BuildFeedbackTour(s, false); }});
+    world.Step(60);
+    ASSERT_EQ(world.scene().buildIndex(), 1);
+    EXPECT_FALSE(Tutorial::IsTutorialScene) << "the tour runs without the tutorial";
+    world.Step(c.frames - 60);
+    world.engine().LoadSceneNow(engine::SceneEntry{"empty", [](engine::Scene&) {}});
+    EXPECT_EQ(engine::Preferences::HasKey(Tutorial::PrefsKey), c.stored.has_value());
+    if (c.stored) {
+      EXPECT_EQ(engine::Preferences::GetInt(Tutorial::PrefsKey, -1), *c.stored);
+    }
+  }
 }
