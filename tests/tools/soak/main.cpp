@@ -1,9 +1,13 @@
 // The soak's program: the bot plays LEVELS levels in a row, headless on the fixed clock, through
 // the game's own screens and level flow (a won level goes on to the next, after the last to a
 // drawn one; a lost level is played again), in one process. Every frame the SoakMonitor checks
-// the invariants; at each level's end the resident memory is sampled. The first broken invariant
-// ends the run with a line naming it, the level and the frame, and exit status 1; growth of the
-// resident memory and levels that cannot end are said when seen and fail the run at its end.
+// the invariants; at each level's end the memory is sampled. The first broken invariant ends the
+// run with a line naming it, the level and the frame, and exit status 1; growth of the memory and
+// levels that cannot end are said when seen and fail the run at its end. The memory judged is the
+// resident memory, or under the address sanitizer the heap in use: there the resident memory
+// also holds the sanitizer's quarantine and allocator caches, which fill and settle over the
+// first few hundred levels whatever the program does (scripts/soak judges the resident memory on
+// a build without the sanitizers).
 //
 // Usage: mergefront_soak LEVELS [--seed N] [--data DIR] [--profile DIR] [--curve-every N]
 //                               [--growth PERCENT] [--break money|board|soldiers|objects]
@@ -90,6 +94,10 @@ Memory ReadMemory() {
   }
   return m;
 }
+
+// The figure whose growth fails the run, and its name in the lines that say so.
+double Judged(const Memory& m) { return m.heapMiB >= 0.0 ? m.heapMiB : m.rssMiB; }
+const char* JudgedName(const Memory& m) { return m.heapMiB >= 0.0 ? "heap in use" : "resident"; }
 
 std::string HeapText(const Memory& m) {
   if (m.heapMiB < 0.0) return {};
@@ -270,16 +278,16 @@ int Run(const Options& o) {
                     s.outcome.c_str(), s.memory.rssMiB, s.memory.peakMiB, HeapText(s.memory).c_str());
       std::fflush(stdout);
       if (s.level > o.growthFrom) {
-        const double base = samples[static_cast<size_t>(o.growthFrom - 1)].memory.rssMiB;
+        const double base = Judged(samples[static_cast<size_t>(o.growthFrom - 1)].memory);
         // Said at the end: the run goes on, so the whole curve is seen.
-        if (grewAt.empty() && s.memory.rssMiB > base * (1.0 + o.growthPercent / 100.0)) {
+        if (grewAt.empty() && Judged(s.memory) > base * (1.0 + o.growthPercent / 100.0)) {
           char line[256];
           std::snprintf(line, sizeof line,
-                        "soak: FAIL memory at level %d (build index %d), frame %lld: resident %.1f MiB, "
-                        "more than %g%% above the %.1f MiB of level %d",
-                        s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
-                        o.growthPercent, base, o.growthFrom);
-          grewAt = line + HeapText(s.memory);
+                        "soak: FAIL memory at level %d (build index %d), frame %lld: %s %.1f MiB, "
+                        "more than %g%% above the %.1f MiB of level %d  (resident %.1f MiB)",
+                        s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()),
+                        JudgedName(s.memory), Judged(s.memory), o.growthPercent, base, o.growthFrom, s.memory.rssMiB);
+          grewAt = line;
           std::printf("%s (the run goes on)\n", grewAt.c_str());
         }
       }
@@ -326,8 +334,9 @@ int Run(const Options& o) {
                 base.rssMiB, o.growthFrom, last.rssMiB, samples.size(), 100.0 * (last.rssMiB / base.rssMiB - 1.0),
                 last.peakMiB);
     if (base.heapMiB > 0.0)
-      std::printf("soak: heap in use %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%)\n", base.heapMiB, o.growthFrom,
-                  last.heapMiB, samples.size(), 100.0 * (last.heapMiB / base.heapMiB - 1.0));
+      std::printf("soak: heap in use %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%), the figure judged here "
+                  "(the resident memory holds the sanitizer's own)\n",
+                  base.heapMiB, o.growthFrom, last.heapMiB, samples.size(), 100.0 * (last.heapMiB / base.heapMiB - 1.0));
   } else if (!samples.empty()) {
     std::printf("soak: resident memory %.1f MiB at the end, peak %.1f MiB (growth is judged from level %d on)\n",
                 samples.back().memory.rssMiB, samples.back().memory.peakMiB, o.growthFrom);
@@ -372,7 +381,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data", o.dataDir, "Folder of the game's data files");
   cli.add_option("--profile", o.profileDir, "Profile folder (default: the XDG config folder); its preferences are deleted at the start");
   cli.add_option("--curve-every", o.curveEvery, "Print the memory every N levels")->check(CLI::PositiveNumber);
-  cli.add_option("--growth", o.growthPercent, "Resident memory may grow this many percent after level 10");
+  cli.add_option("--growth", o.growthPercent, "The judged memory (resident, or the heap in use under the address sanitizer) may grow this many percent after level 10");
   cli.add_option("--break", o.breakKind, "The control: break this invariant once, in the second level")
       ->check(CLI::IsMember({"money", "board", "soldiers", "objects"}));
   CLI11_PARSE(cli, argc, argv);
