@@ -87,6 +87,9 @@ class BulletWorld {
   int frozenBodyCount() const { return _frozenCount; }
   // Before a push (a force, a velocity set, a wake-up): a frozen body comes back to the world.
   void Wake(const Rigidbody& rb);
+  // Stops a dynamic body and counts it as at rest where it stands: it freezes at the next step
+  // with the rest of its joint group, once all of them rest and nothing on the move is near.
+  void PutToRest(const Rigidbody& rb);
 
  private:
   struct Box {
@@ -143,6 +146,13 @@ class BulletWorld {
     float calm = 0.0f;
     Vector3 calmAt;
     Quaternion calmRotation;
+    // The poses stepped since `calmAt` (the last kCalmHistory at most, oldest first), so that
+    // a body that leaves its anchor can take a later one that all the poses since still fit.
+    struct CalmPose {
+      Vector3 position;
+      Quaternion rotation;
+    };
+    std::vector<CalmPose> calmHistory;
     Box restBox;           // its box while frozen
     uint64_t shiftedAt = ~0ull;  // kinematic: the step before which it was last mirrored at a new pose
     bool moved = false;  // a MovePosition or MoveRotation was applied for this step
