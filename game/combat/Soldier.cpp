@@ -168,20 +168,62 @@ void Soldier::Die() {
       body->SetIsKinematic(false);
       body->AddForce({0.0f, 0.0f, 1.0f}, engine::ForceMode::Impulse);
     }
+  // What the body carries and keeps (an enemy's weapon stays in its hand) is kinematic and
+  // moves with the parts it overlaps: colliding with them, it would push the body about the
+  // ground for as long as it lies, and keep it from ever coming to rest. It stops colliding.
+  // The item the hand lets go of is left alone: it falls on its own.
+  game::Hand* h = hand.get();
+  Item* dropped = h ? h->InHandItem() : nullptr;
+  for (engine::Rigidbody* carried : gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
+    // The ragdoll's own parts are dynamic by now.
+    if (!carried->isKinematic() || (dropped && carried->gameObject() == dropped->gameObject())) continue;
+    for (engine::Collider* c : carried->gameObject()->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+  }
   if (Spawner* own = _spawner.get()) own->RaiseEnemyDie(this);
   if (engine::Collider* c = _colliders.get()) engine::Destroy(c);
   if (UIInfo* element = ui.get()) engine::Destroy(element->gameObject());
   ui.Reset();
   _isAlive = false;
+  LayBodyToRest(engine::Ref<Soldier>(this), kBodyRestSeconds);
   engine::Ref<engine::GameObject> body(gameObject());
+  engine::Ref<Soldier> self(this);
   engine::Tweens::DelayedCall(
       5.0f,
-      [body] {
+      [body, self] {
         engine::GameObject* go = body.get();
         if (!go) return;
+        // The body shrinks away where it lies: its parts follow the shrinking bones rather than
+        // being simulated at each new size.
+        if (Soldier* s = self.get())
+          for (const auto& ref : s->_rigidbodies)
+            if (engine::Rigidbody* part = ref.get()) part->SetIsKinematic(true);
         engine::Tweens::Scale(go->transform(), 0.0f, 0.3f).OnComplete([body] { engine::Destroy(body); });
       },
       gameObject())
+      .SetUpdate(true);
+}
+
+void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
+  Soldier* s = self.get();
+  if (!s) return;
+  engine::Tweens::DelayedCall(
+      after,
+      [self] {
+        Soldier* soldier = self.get();
+        if (!soldier) return;
+        for (const auto& ref : soldier->_rigidbodies) {
+          engine::Rigidbody* part = ref.get();
+          if (!part || part->isKinematic()) continue;
+          if (part->velocity().magnitude() >= part->sleepLinearThreshold() ||
+              part->angularVelocity().magnitude() >= part->sleepAngularThreshold()) {
+            LayBodyToRest(self, kBodyRestRetry);
+            return;
+          }
+        }
+        for (const auto& ref : soldier->_rigidbodies)
+          if (engine::Rigidbody* part = ref.get(); part && !part->isKinematic()) part->Sleep();
+      },
+      s->gameObject())
       .SetUpdate(true);
 }
 

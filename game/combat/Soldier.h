@@ -114,6 +114,13 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
 
  private:
   friend class Spawner;
+  // Seconds after death before the body, once it lies still, is taken out of the simulation;
+  // then again every kBodyRestRetry until it does.
+  static constexpr float kBodyRestSeconds = 2.0f;
+  static constexpr float kBodyRestRetry = 0.1f;
+  // Puts the dead body to rest when every part of it moves slower than its sleep thresholds
+  // (it lies; what is left is the quiver of a jointed chain on the ground), or tries again later.
+  static void LayBodyToRest(engine::Ref<Soldier> self, float after);
   bool _isAlive = false;
 };
 
