@@ -1132,6 +1132,7 @@ void BulletWorld::Step(float dt) {
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
   _world->stepSimulation(dt, 0, dt);
   if (_dynamicCount > 0) UpdateCalm(dt);
+  _dynamicBodySteps += static_cast<uint64_t>(_dynamicCount - _frozenCount);
   ++_steps;
   WriteBack();
 }

@@ -85,6 +85,9 @@ class BulletWorld {
   int parkedBodyCount() const { return _parkedCount; }
   // Dynamic bodies at rest, out of the Bullet world until something disturbs them.
   int frozenBodyCount() const { return _frozenCount; }
+  // Steps of dynamic bodies in the Bullet world, summed since the world was made: what the
+  // simulation of falling things has cost, over every scene.
+  uint64_t dynamicBodySteps() const { return _dynamicBodySteps; }
   // Before a push (a force, a velocity set, a wake-up): a frozen body comes back to the world.
   void Wake(const Rigidbody& rb);
   // Stops a dynamic body and counts it as at rest where it stands: it freezes at the next step
@@ -269,6 +272,7 @@ class BulletWorld {
   bool _layersDirty = true;
   int _parkedCount = 0;
   int _frozenCount = 0;
+  uint64_t _dynamicBodySteps = 0;
   int _dynamicCount = 0;  // dynamic bodies: none, and the rest bookkeeping is skipped
   uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
