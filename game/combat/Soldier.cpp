@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/Detector.h"
 #include "game/combat/Hand.h"
@@ -184,6 +185,7 @@ void Soldier::Die() {
   if (UIInfo* element = ui.get()) engine::Destroy(element->gameObject());
   ui.Reset();
   _isAlive = false;
+  _diedAt = engine::Time::timeAsDouble();
   LayBodyToRest(engine::Ref<Soldier>(this), kBodyRestSeconds);
   engine::Ref<engine::GameObject> body(gameObject());
   engine::Ref<Soldier> self(this);
@@ -211,17 +213,23 @@ void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
       [self] {
         Soldier* soldier = self.get();
         if (!soldier) return;
+        const bool late = engine::Time::timeAsDouble() - soldier->_diedAt >= kBodyRestLate;
+        bool resting = true, still = true, falling = false;
         for (const auto& ref : soldier->_rigidbodies) {
           engine::Rigidbody* part = ref.get();
           if (!part || part->isKinematic()) continue;
-          if (part->velocity().magnitude() >= part->sleepLinearThreshold() ||
-              part->angularVelocity().magnitude() >= part->sleepAngularThreshold()) {
-            LayBodyToRest(self, kBodyRestRetry);
-            return;
-          }
+          const float speed = part->velocity().magnitude();
+          resting = resting && part->IsSleeping();
+          still = still && speed < part->sleepLinearThreshold() &&
+                  part->angularVelocity().magnitude() < part->sleepAngularThreshold();
+          falling = falling || speed >= kBodyFallingSpeed;
         }
-        for (const auto& ref : soldier->_rigidbodies)
-          if (engine::Rigidbody* part = ref.get(); part && !part->isKinematic()) part->Sleep();
+        // Out of the simulation: done. Thawed again (a body that fell on it), it is watched on.
+        if (resting) return;
+        if (still || (late && !falling))
+          for (const auto& ref : soldier->_rigidbodies)
+            if (engine::Rigidbody* part = ref.get(); part && !part->isKinematic()) part->Sleep();
+        LayBodyToRest(self, kBodyRestRetry);
       },
       s->gameObject())
       .SetUpdate(true);

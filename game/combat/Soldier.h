@@ -114,13 +114,18 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
 
  private:
   friend class Spawner;
-  // Seconds after death before the body, once it lies still, is taken out of the simulation;
-  // then again every kBodyRestRetry until it does.
-  static constexpr float kBodyRestSeconds = 2.0f;
+  // A dead body is put to rest (taken out of the simulation where it lies) once every part of it
+  // moves slower than its sleep thresholds: it lies, and what is left is the quiver of a jointed
+  // chain on the ground. That is first looked at kBodyRestSeconds after death, then every
+  // kBodyRestRetry until it rests. From kBodyRestLate on, a body that is not falling (every part
+  // slower than kBodyFallingSpeed, m/s) is put to rest as it is: bodies heaped on one another
+  // jostle for as long as they lie. One blown off the field falls on.
+  static constexpr float kBodyRestSeconds = 1.5f;
   static constexpr float kBodyRestRetry = 0.1f;
-  // Puts the dead body to rest when every part of it moves slower than its sleep thresholds
-  // (it lies; what is left is the quiver of a jointed chain on the ground), or tries again later.
+  static constexpr double kBodyRestLate = 3.0;
+  static constexpr float kBodyFallingSpeed = 2.0f;
   static void LayBodyToRest(engine::Ref<Soldier> self, float after);
+  double _diedAt = 0.0;
   bool _isAlive = false;
 };
 
