@@ -120,7 +120,7 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   // kBodyRestRetry until it rests. From kBodyRestLate on, a body that is not falling (every part
   // slower than kBodyFallingSpeed, m/s) is put to rest as it is: bodies heaped on one another
   // jostle for as long as they lie. One blown off the field falls on.
-  static constexpr float kBodyRestSeconds = 1.5f;
+  static constexpr float kBodyRestSeconds = 1.0f;
   static constexpr float kBodyRestRetry = 0.1f;
   static constexpr double kBodyRestLate = 3.0;
   static constexpr float kBodyFallingSpeed = 2.0f;
