@@ -214,19 +214,21 @@ void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
         Soldier* soldier = self.get();
         if (!soldier) return;
         const bool late = engine::Time::timeAsDouble() - soldier->_diedAt >= kBodyRestLate;
-        bool resting = true, still = true, falling = false;
+        bool dynamic = false, resting = true, still = true, falling = false;
         for (const auto& ref : soldier->_rigidbodies) {
           engine::Rigidbody* part = ref.get();
           if (!part || part->isKinematic()) continue;
+          dynamic = true;
           const float speed = part->velocity().magnitude();
           resting = resting && part->IsSleeping();
           still = still && speed < part->sleepLinearThreshold() &&
                   part->angularVelocity().magnitude() < part->sleepAngularThreshold();
           falling = falling || speed >= kBodyFallingSpeed;
         }
-        // Out of the simulation: done. Thawed again (a body that fell on it), it is watched on.
-        if (resting) return;
-        if (still || (late && !falling))
+        // Shrinking away (kinematic again): done.
+        if (!dynamic) return;
+        // Watched until then: something that comes near thaws it again.
+        if (!resting && (still || (late && !falling)))
           for (const auto& ref : soldier->_rigidbodies)
             if (engine::Rigidbody* part = ref.get(); part && !part->isKinematic()) part->Sleep();
         LayBodyToRest(self, kBodyRestRetry);

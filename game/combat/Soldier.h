@@ -122,8 +122,8 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   // jostle for as long as they lie. One blown off the field falls on.
   static constexpr float kBodyRestSeconds = 1.0f;
   static constexpr float kBodyRestRetry = 0.1f;
-  static constexpr double kBodyRestLate = 3.0;
-  static constexpr float kBodyFallingSpeed = 2.0f;
+  static constexpr double kBodyRestLate = 2.0;
+  static constexpr float kBodyFallingSpeed = 1.0f;
   static void LayBodyToRest(engine::Ref<Soldier> self, float after);
   double _diedAt = 0.0;
   bool _isAlive = false;
