@@ -169,17 +169,9 @@ void Soldier::Die() {
       body->SetIsKinematic(false);
       body->AddForce({0.0f, 0.0f, 1.0f}, engine::ForceMode::Impulse);
     }
-  // What the body carries and keeps (an enemy's weapon stays in its hand) is kinematic and
-  // moves with the parts it overlaps: colliding with them, it would push the body about the
-  // ground for as long as it lies, and keep it from ever coming to rest. It stops colliding.
-  // The item the hand lets go of is left alone: it falls on its own.
+  // The item held now is let go of in a moment and falls on its own, colliding.
   game::Hand* h = hand.get();
-  Item* dropped = h ? h->InHandItem() : nullptr;
-  for (engine::Rigidbody* carried : gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
-    // The ragdoll's own parts are dynamic by now.
-    if (!carried->isKinematic() || (dropped && carried->gameObject() == dropped->gameObject())) continue;
-    for (engine::Collider* c : carried->gameObject()->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
-  }
+  StopCarriedColliders(h ? h->InHandItem() : nullptr);
   if (Spawner* own = _spawner.get()) own->RaiseEnemyDie(this);
   if (engine::Collider* c = _colliders.get()) engine::Destroy(c);
   if (UIInfo* element = ui.get()) engine::Destroy(element->gameObject());
@@ -205,6 +197,15 @@ void Soldier::Die() {
       .SetUpdate(true);
 }
 
+void Soldier::StopCarriedColliders(const Item* spared) {
+  for (engine::Rigidbody* carried : gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
+    // The ragdoll's own parts are dynamic once it falls.
+    if (!carried->isKinematic() || (spared && carried->gameObject() == spared->gameObject())) continue;
+    for (engine::Collider* c : carried->gameObject()->GetComponentsInChildren<engine::Collider>(true))
+      if (c->enabled()) c->SetEnabled(false);
+  }
+}
+
 void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
   Soldier* s = self.get();
   if (!s) return;
@@ -227,6 +228,8 @@ void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
         }
         // Shrinking away (kinematic again): done.
         if (!dynamic) return;
+        // A weapon still on its way at the death lands in the dead hand and stays there.
+        soldier->StopCarriedColliders(nullptr);
         // Watched until then: something that comes near thaws it again.
         if (!resting && (still || (late && !falling)))
           for (const auto& ref : soldier->_rigidbodies)

@@ -30,6 +30,7 @@ namespace game {
 
 class Detector;
 class Hand;
+class Item;
 class HealthController;
 class IHaelthPointable;
 class RigController;
@@ -125,6 +126,11 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   static constexpr double kBodyRestLate = 2.0;
   static constexpr float kBodyFallingSpeed = 1.0f;
   static void LayBodyToRest(engine::Ref<Soldier> self, float after);
+  // What the dead body carries and keeps (a weapon that lands in its hand after the death) is
+  // kinematic and moves with the parts it overlaps: colliding with them, it would shove the body
+  // about the ground for as long as it lies. It stops colliding; `spared` (the item the hand
+  // is about to let go of) is left alone.
+  void StopCarriedColliders(const Item* spared);
   double _diedAt = 0.0;
   bool _isAlive = false;
 };
