@@ -118,7 +118,7 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
   // A dead body is put to rest (taken out of the simulation where it lies) once every part of it
   // moves slower than its sleep thresholds: it lies, and what is left is the quiver of a jointed
   // chain on the ground. That is first looked at kBodyRestSeconds after death, then every
-  // kBodyRestRetry until it rests. From kBodyRestLate on, a body that is not falling (every part
+  // kBodyRestRetry until it shrinks away (something passing may thaw it). From kBodyRestLate on, a body that is not falling (every part
   // slower than kBodyFallingSpeed, m/s) is put to rest as it is: bodies heaped on one another
   // jostle for as long as they lie. One blown off the field falls on.
   static constexpr float kBodyRestSeconds = 1.0f;
