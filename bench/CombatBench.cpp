@@ -138,7 +138,7 @@ BENCHMARK(BM_AutoplayedLevel)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 // The same for seeds 1..5 one after another (their fights differ: deaths, ragdolls, rockets),
 // with the bodies frozen at rest counted at each outcome.
 void BM_AutoplayedSeeds(benchmark::State& state) {
-  double game = 0, frozen = 0;
+  double game = 0, frozen = 0, dynamicSteps = 0;
   for (auto _ : state)
     for (uint64_t seed = 1; seed <= 5; ++seed) {
       mftest::GameWorld world(seed);
@@ -149,9 +149,12 @@ void BM_AutoplayedSeeds(benchmark::State& state) {
       while (!player->outcomeShown() && engine::Time::timeAsDouble() < 900.0) world.engine().Step();
       game += engine::Time::timeAsDouble();
       frozen += engine::PhysicsWorld::Get().frozenBodyCount();
+      dynamicSteps += static_cast<double>(engine::PhysicsWorld::Get().dynamicBodySteps());
     }
   state.counters["game_per_wall"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
   state.counters["frozen_at_outcomes"] = frozen / static_cast<double>(state.iterations());
+  // Dynamic bodies simulated, in body-steps over the five levels: mostly the dead falling.
+  state.counters["dynamic_body_steps"] = dynamicSteps / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AutoplayedSeeds)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -752,6 +752,9 @@ constexpr float kParkMargin = 2.0f;
 // (two seconds below them without a break, and never while something kinematic touches it)
 // seldom comes before the body is gone.
 constexpr float kRestSeconds = 0.75f;
+// Poses kept to move a calm body's anchor (BodySlot::calmHistory): more than kRestSeconds of
+// steps, so a body that creeps no faster than the drift allows in that time stays calm.
+constexpr size_t kCalmHistory = 64;
 constexpr float kRestDrift = 0.03f;
 constexpr float kRestTurnCos = 0.99144486f;  // cos(7.5 degrees): half the angle of a 15-degree turn
 // What disturbs a body at rest: the box of something on the move (grown by two steps of its
@@ -790,20 +793,60 @@ int BulletWorld::GroupOf(int i) {
 }
 
 void BulletWorld::UpdateCalm(float dt) {
+  auto near = [](Vector3 p, Quaternion r, Vector3 at, Quaternion rotation) {
+    return (p - at).sqrMagnitude() <= kRestDrift * kRestDrift && std::fabs(Quaternion::Dot(r, rotation)) >= kRestTurnCos;
+  };
   for (auto& b : _bodies) {
     if (!b.serial || b.rb->_isKinematic || b.parked) continue;
     const btTransform& pose = b.body->getWorldTransform();
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion r = FromBt(pose.getRotation());
-    if ((p - b.calmAt).sqrMagnitude() <= kRestDrift * kRestDrift &&
-        std::fabs(Quaternion::Dot(r, b.calmRotation)) >= kRestTurnCos) {
+    auto& history = b.calmHistory;
+    // A calm of zero: just anchored, or reset (a teleport, a wake-up); what came before is void.
+    if (b.calm == 0.0f) history.clear();
+    if (near(p, r, b.calmAt, b.calmRotation)) {
       b.calm += dt;
     } else {
-      b.calm = 0.0f;
-      b.calmAt = p;
-      b.calmRotation = r;
+      // The anchor is left. A body creeping on the ground leaves each anchor in turn, and the
+      // bodies of a ragdoll at different moments, so with the anchor moved to the pose reached
+      // the group would seldom have every member calm at once. The new anchor is the oldest
+      // pose since that every later one (this one too) lies near: the calm runs on from there.
+      size_t from = history.size();
+      for (size_t j = 0; j < history.size() && from == history.size(); ++j) {
+        bool fits = near(p, r, history[j].position, history[j].rotation);
+        for (size_t k = j + 1; fits && k < history.size(); ++k)
+          fits = near(history[k].position, history[k].rotation, history[j].position, history[j].rotation);
+        if (fits) from = j;
+      }
+      if (from < history.size()) {
+        b.calmAt = history[from].position;
+        b.calmRotation = history[from].rotation;
+        b.calm = static_cast<float>(history.size() - from) * dt;
+        history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+      } else {
+        b.calm = 0.0f;
+        b.calmAt = p;
+        b.calmRotation = r;
+        history.clear();
+        continue;
+      }
     }
+    if (history.size() == kCalmHistory) history.erase(history.begin());
+    history.push_back({p, r});
   }
+}
+
+void BulletWorld::PutToRest(const Rigidbody& rb) {
+  BodySlot* b = FindBody(rb._handle);
+  if (!b || rb._isKinematic || b->frozen) return;
+  b->body->setLinearVelocity(btVector3(0, 0, 0));
+  b->body->setAngularVelocity(btVector3(0, 0, 0));
+  b->body->setActivationState(ISLAND_SLEEPING);
+  const btTransform& pose = b->body->getWorldTransform();
+  b->calmAt = FromBt(pose.getOrigin());
+  b->calmRotation = FromBt(pose.getRotation());
+  b->calmHistory.clear();
+  b->calm = std::max(b->calm, kRestSeconds);
 }
 
 // A dynamic body at rest leaves the Bullet world with the bodies jointed to it, once all of them
@@ -845,7 +888,22 @@ void BulletWorld::RefreshFrozen(float dt) {
         _thawBodies.push_back(static_cast<uint32_t>(held));
     }
   }
-  // What is on the move, by group (kinematic bodies are groups of their own).
+  // A kinematic body carried by a dynamic one (the weapon in a dead soldier's hand) moves only as
+  // its carrier does: it joins the carrier's group, or the quiver it follows would keep the
+  // carrier awake for good.
+  for (uint32_t i = 0; i < n; ++i) {
+    const BodySlot& b = _bodies[i];
+    if (!b.serial || b.parked || !b.rb->_isKinematic || b.shiftedAt != _steps) continue;
+    for (Transform* t = b.rb->transform()->parent(); t; t = t->parent()) {
+      Rigidbody* up = t->GetComponent<Rigidbody>();
+      if (!up) continue;
+      BodySlot* carrier = FindBody(up->_handle);
+      if (carrier && !carrier->rb->_isKinematic)
+        _groups[static_cast<size_t>(GroupOf(static_cast<int>(i)))] = GroupOf(static_cast<int>(carrier - _bodies.data()));
+      break;
+    }
+  }
+  // What is on the move, by group (kinematic bodies are groups of their own, unless carried).
   _movingBoxes.clear();
   for (uint32_t i = 0; i < n; ++i) {
     const BodySlot& b = _bodies[i];
@@ -1074,6 +1132,7 @@ void BulletWorld::Step(float dt) {
   // One step of exactly dt (no sub-steps, no interpolation): the engine owns the fixed clock.
   _world->stepSimulation(dt, 0, dt);
   if (_dynamicCount > 0) UpdateCalm(dt);
+  _dynamicBodySteps += static_cast<uint64_t>(_dynamicCount - _frozenCount);
   ++_steps;
   WriteBack();
 }

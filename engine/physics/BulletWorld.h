@@ -85,8 +85,14 @@ class BulletWorld {
   int parkedBodyCount() const { return _parkedCount; }
   // Dynamic bodies at rest, out of the Bullet world until something disturbs them.
   int frozenBodyCount() const { return _frozenCount; }
+  // Steps of dynamic bodies in the Bullet world, summed since the world was made: what the
+  // simulation of falling things has cost, over every scene.
+  uint64_t dynamicBodySteps() const { return _dynamicBodySteps; }
   // Before a push (a force, a velocity set, a wake-up): a frozen body comes back to the world.
   void Wake(const Rigidbody& rb);
+  // Stops a dynamic body and counts it as at rest where it stands: it freezes at the next step
+  // with the rest of its joint group, once all of them rest and nothing on the move is near.
+  void PutToRest(const Rigidbody& rb);
 
  private:
   struct Box {
@@ -143,6 +149,13 @@ class BulletWorld {
     float calm = 0.0f;
     Vector3 calmAt;
     Quaternion calmRotation;
+    // The poses stepped since `calmAt` (the last kCalmHistory at most, oldest first), so that
+    // a body that leaves its anchor can take a later one that all the poses since still fit.
+    struct CalmPose {
+      Vector3 position;
+      Quaternion rotation;
+    };
+    std::vector<CalmPose> calmHistory;
     Box restBox;           // its box while frozen
     uint64_t shiftedAt = ~0ull;  // kinematic: the step before which it was last mirrored at a new pose
     bool moved = false;  // a MovePosition or MoveRotation was applied for this step
@@ -259,6 +272,7 @@ class BulletWorld {
   bool _layersDirty = true;
   int _parkedCount = 0;
   int _frozenCount = 0;
+  uint64_t _dynamicBodySteps = 0;
   int _dynamicCount = 0;  // dynamic bodies: none, and the rest bookkeeping is skipped
   uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no

@@ -42,5 +42,6 @@ int PhysicsWorld::connectedJointCount() const { return _impl->connectedJointCoun
 
 int PhysicsWorld::parkedBodyCount() const { return _impl->parkedBodyCount(); }
 int PhysicsWorld::frozenBodyCount() const { return _impl->frozenBodyCount(); }
+uint64_t PhysicsWorld::dynamicBodySteps() const { return _impl->dynamicBodySteps(); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // (re)connect; the world advances one step; dynamic bodies write their poses to their
 // transforms, parents before children.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -38,6 +39,8 @@ class PhysicsWorld final : public Subsystem {
   int parkedBodyCount() const;
   // Dynamic bodies at rest, kept out of the simulation until something disturbs them.
   int frozenBodyCount() const;
+  // Steps of dynamic bodies in the simulation, summed over the engine's run.
+  uint64_t dynamicBodySteps() const;
 
   BulletWorld& impl() { return *_impl; }
 

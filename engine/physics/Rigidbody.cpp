@@ -182,9 +182,7 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::Sleep() {
   btRigidBody* b = BodyOf(*this);
   if (!b || _isKinematic) return;
-  b->setLinearVelocity(btVector3(0, 0, 0));
-  b->setAngularVelocity(btVector3(0, 0, 0));
-  b->setActivationState(ISLAND_SLEEPING);
+  World()->PutToRest(*this);
 }
 
 void Rigidbody::WakeUp() {

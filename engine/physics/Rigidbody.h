@@ -109,6 +109,8 @@ class Rigidbody final : public Component {
 
   // A dynamic body at rest for a while sleeps until something touches or pushes it.
   bool IsSleeping() const;
+  // Stops the body and takes it as at rest: with every body jointed to it at rest too and
+  // nothing on the move near, it leaves the simulation where it stands at the next step.
   void Sleep();
   void WakeUp();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/Detector.h"
 #include "game/combat/Hand.h"
@@ -168,20 +169,74 @@ void Soldier::Die() {
       body->SetIsKinematic(false);
       body->AddForce({0.0f, 0.0f, 1.0f}, engine::ForceMode::Impulse);
     }
+  // The item held now is let go of in a moment and falls on its own, colliding.
+  game::Hand* h = hand.get();
+  StopCarriedColliders(h ? h->InHandItem() : nullptr);
   if (Spawner* own = _spawner.get()) own->RaiseEnemyDie(this);
   if (engine::Collider* c = _colliders.get()) engine::Destroy(c);
   if (UIInfo* element = ui.get()) engine::Destroy(element->gameObject());
   ui.Reset();
   _isAlive = false;
+  _diedAt = engine::Time::timeAsDouble();
+  LayBodyToRest(engine::Ref<Soldier>(this), kBodyRestSeconds);
   engine::Ref<engine::GameObject> body(gameObject());
+  engine::Ref<Soldier> self(this);
   engine::Tweens::DelayedCall(
       5.0f,
-      [body] {
+      [body, self] {
         engine::GameObject* go = body.get();
         if (!go) return;
+        // The body shrinks away where it lies: its parts follow the shrinking bones rather than
+        // being simulated at each new size.
+        if (Soldier* s = self.get())
+          for (const auto& ref : s->_rigidbodies)
+            if (engine::Rigidbody* part = ref.get()) part->SetIsKinematic(true);
         engine::Tweens::Scale(go->transform(), 0.0f, 0.3f).OnComplete([body] { engine::Destroy(body); });
       },
       gameObject())
+      .SetUpdate(true);
+}
+
+void Soldier::StopCarriedColliders(const Item* spared) {
+  for (engine::Rigidbody* carried : gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
+    // The ragdoll's own parts are dynamic once it falls.
+    if (!carried->isKinematic() || (spared && carried->gameObject() == spared->gameObject())) continue;
+    for (engine::Collider* c : carried->gameObject()->GetComponentsInChildren<engine::Collider>(true))
+      if (c->enabled()) c->SetEnabled(false);
+  }
+}
+
+void Soldier::LayBodyToRest(engine::Ref<Soldier> self, float after) {
+  Soldier* s = self.get();
+  if (!s) return;
+  engine::Tweens::DelayedCall(
+      after,
+      [self] {
+        Soldier* soldier = self.get();
+        if (!soldier) return;
+        const bool late = engine::Time::timeAsDouble() - soldier->_diedAt >= kBodyRestLate;
+        bool dynamic = false, resting = true, still = true, falling = false;
+        for (const auto& ref : soldier->_rigidbodies) {
+          engine::Rigidbody* part = ref.get();
+          if (!part || part->isKinematic()) continue;
+          dynamic = true;
+          const float speed = part->velocity().magnitude();
+          resting = resting && part->IsSleeping();
+          still = still && speed < part->sleepLinearThreshold() &&
+                  part->angularVelocity().magnitude() < part->sleepAngularThreshold();
+          falling = falling || speed >= kBodyFallingSpeed;
+        }
+        // Shrinking away (kinematic again): done.
+        if (!dynamic) return;
+        // A weapon still on its way at the death lands in the dead hand and stays there.
+        soldier->StopCarriedColliders(nullptr);
+        // Watched until then: something that comes near thaws it again.
+        if (!resting && (still || (late && !falling)))
+          for (const auto& ref : soldier->_rigidbodies)
+            if (engine::Rigidbody* part = ref.get(); part && !part->isKinematic()) part->Sleep();
+        LayBodyToRest(self, kBodyRestRetry);
+      },
+      s->gameObject())
       .SetUpdate(true);
 }
 

@@ -30,6 +30,7 @@ namespace game {
 
 class Detector;
 class Hand;
+class Item;
 class HealthController;
 class IHaelthPointable;
 class RigController;
@@ -114,6 +115,23 @@ class Soldier : public Template::Injected<Soldier>, public engine::IAnimationEve
 
  private:
   friend class Spawner;
+  // A dead body is put to rest (taken out of the simulation where it lies) once every part of it
+  // moves slower than its sleep thresholds: it lies, and what is left is the quiver of a jointed
+  // chain on the ground. That is first looked at kBodyRestSeconds after death, then every
+  // kBodyRestRetry until it shrinks away (something passing may thaw it). From kBodyRestLate on, a body that is not falling (every part
+  // slower than kBodyFallingSpeed, m/s) is put to rest as it is: bodies heaped on one another
+  // jostle for as long as they lie. One blown off the field falls on.
+  static constexpr float kBodyRestSeconds = 1.0f;
+  static constexpr float kBodyRestRetry = 0.1f;
+  static constexpr double kBodyRestLate = 2.0;
+  static constexpr float kBodyFallingSpeed = 1.0f;
+  static void LayBodyToRest(engine::Ref<Soldier> self, float after);
+  // What the dead body carries and keeps (a weapon that lands in its hand after the death) is
+  // kinematic and moves with the parts it overlaps: colliding with them, it would shove the body
+  // about the ground for as long as it lies. It stops colliding; `spared` (the item the hand
+  // is about to let go of) is left alone.
+  void StopCarriedColliders(const Item* spared);
+  double _diedAt = 0.0;
   bool _isAlive = false;
 };
 

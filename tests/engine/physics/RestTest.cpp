@@ -184,3 +184,62 @@ TEST(RestTest, ABodyThatNeverSleepsNeverFreezes) {
   EXPECT_EQ(Frozen(), 0);
   EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.05f);
 }
+
+TEST(RestTest, AKinematicBodyCarriedByOneAtRestDoesNotKeepItAwake) {
+  // The carried body (a weapon in a dead hand) follows every quiver of its carrier, so it is on
+  // the move whenever the carrier is: it must not count as what disturbs the carrier. Here the
+  // carrier turns too slowly to leave its rest (2 degrees a second, floating), and its load
+  // sits a little above it, nearer than what keeps a body from freezing.
+  mftest::TestWorld w;
+  GameObject* carrier = MakeBox(w, {0, 1.5f, 0});
+  Rigidbody* body = AddBody(carrier);
+  body->SetUseGravity(false);
+  body->SetAngularDrag(0.0f);
+  body->SetAngularVelocity({0, 2, 0});
+  GameObject* carried = MakeBox(w, {0, 2.2f, 0}, {0.3f, 0.3f, 0.3f}, 0, carrier->transform(), "carried");
+  AddBody(carried, 1.0f, true);
+  int frozenAt = -1;
+  for (int i = 0; i < 90 && frozenAt < 0; ++i) {
+    w.Step();
+    if (Frozen() == 1) frozenAt = i;
+  }
+  ASSERT_GE(frozenAt, 0) << "its load kept it awake";
+  EXPECT_GE(frozenAt, 44);  // after its 0.75 s of calm
+  const Vector3 at = carried->transform()->position();
+  w.Step(120);
+  EXPECT_EQ(Frozen(), 1);
+  EXPECT_EQ(carried->transform()->position(), at);
+}
+
+TEST(RestTest, SleepPutsAJointedGroupToRestWhereItStandsUntilPushed) {
+  mftest::TestWorld w;
+  MakeGround(w);
+  GameObject* a = MakeBox(w, {0, 3.0f, 0}, {1, 0.3f, 0.3f});
+  GameObject* b = MakeBox(w, {1.1f, 3.0f, 0}, {1, 0.3f, 0.3f});
+  Rigidbody* ra = AddBody(a);
+  Rigidbody* rb = AddBody(b);
+  a->AddComponentWith<HingeJoint>([&](HingeJoint& j) {
+    j.SetConnectedBody(rb);
+    j.SetAnchor({0.55f, 0, 0});
+    j.SetAxis({0, 0, 1});
+  });
+  w.Step(10);  // falling
+  // One of them alone is not at rest: its partner still falls and carries it along.
+  ra->Sleep();
+  w.Step();
+  EXPECT_EQ(Frozen(), 0);
+  ra->Sleep();
+  rb->Sleep();
+  w.Step();
+  EXPECT_EQ(Frozen(), 2);
+  const Vector3 atA = a->transform()->position(), atB = b->transform()->position();
+  w.Step(120);
+  EXPECT_EQ(Frozen(), 2);
+  EXPECT_EQ(a->transform()->position(), atA);
+  EXPECT_EQ(b->transform()->position(), atB);
+  EXPECT_GT(atA.y, 2.0f);
+  rb->WakeUp();
+  w.Step(30);
+  EXPECT_EQ(Frozen(), 0);
+  EXPECT_LT(a->transform()->position().y, atA.y - 0.2f);
+}

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/rig/AimConstraint.h"
@@ -347,11 +349,55 @@ TEST_F(CombatLevel, ADeathRaisesItsSidesEventWhileAliveThenFallsAndGoes) {
   world.Step();
   EXPECT_FALSE(d->_colliders);
   EXPECT_EQ(defenders->Soldiers().size(), 4u);
-  world.StepSeconds(4.9);
+  // It falls and comes to rest where it lies, out of the simulation, well before it goes.
+  world.StepSeconds(3.0);
+  for (const auto& part : d->_rigidbodies) {
+    SCOPED_TRACE(part->gameObject()->name());
+    EXPECT_FALSE(part->isKinematic());
+    EXPECT_TRUE(part->IsSleeping());
+    EXPECT_LT(part->worldCenterOfMass().y, 0.6f);
+  }
+  EXPECT_GE(engine::PhysicsWorld::Get().frozenBodyCount(), static_cast<int>(d->_rigidbodies.size()));
+  world.StepSeconds(1.9);
   ASSERT_TRUE(body);
   EXPECT_EQ(d->transform()->localScale(), Vector3::one());
-  world.StepSeconds(0.5);
+  // It shrinks away following its bones, no longer simulated.
+  world.StepSeconds(0.15);
+  ASSERT_TRUE(body);
+  EXPECT_LT(d->transform()->localScale().x, 1.0f);
+  for (const auto& part : d->_rigidbodies) EXPECT_TRUE(part->isKinematic());
+  world.StepSeconds(0.35);
   EXPECT_FALSE(body);
+}
+
+TEST_F(CombatLevel, AWeaponHeldAtDeathFallsOneLandingAfterItStaysAndStopsColliding) {
+  HoldWaves();
+  auto weaponOf = [](Enemy* e) {
+    engine::Ref<Weapon> w(e->gameObject()->GetComponentInChildren<Weapon>());
+    return w;
+  };
+  // Held at the death: let go of, it falls, colliding.
+  Enemy* holder = SpawnEnemy({-2, 0, 12});
+  world.StepSeconds(1.0);
+  engine::Ref<Weapon> held = weaponOf(holder);
+  ASSERT_TRUE(held);
+  holder->health->UpdateHealth(100000);
+  // Still on its way at the death: it lands in the dead hand and stays there.
+  Enemy* late = SpawnEnemy({2, 0, 12});
+  late->health->UpdateHealth(100000);
+  world.StepSeconds(1.5);
+  EXPECT_EQ(held->transform()->parent(), nullptr);
+  for (engine::Collider* c : held->gameObject()->GetComponentsInChildren<engine::Collider>()) EXPECT_TRUE(c->enabled());
+  engine::Ref<Weapon> kept = weaponOf(late);
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->GetComponent<engine::Rigidbody>()->isKinematic());
+  std::vector<engine::Collider*> colliders = kept->gameObject()->GetComponentsInChildren<engine::Collider>();
+  ASSERT_FALSE(colliders.empty());
+  // Colliding, it would shove the parts it overlaps about the ground for as long as it lies.
+  for (engine::Collider* c : colliders) EXPECT_FALSE(c->enabled());
+  world.StepSeconds(2.0);
+  for (Enemy* e : {holder, late})
+    for (const auto& part : e->_rigidbodies) EXPECT_TRUE(part->IsSleeping());
 }
 
 TEST_F(CombatLevel, ThePanelsLieFlatAndKeepTheirPlaceWhateverTheDefenderDoes) {
