@@ -170,6 +170,18 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   // The quality follows the renderer, known now that the context is.
   const GLubyte* renderer = glGetString(GL_RENDERER);
   _device = renderer ? reinterpret_cast<const char*>(renderer) : "";
+#ifdef __EMSCRIPTEN__
+  // WebGL names itself only ("WebKit WebGL"); the device behind it is in the unmasked renderer,
+  // where the browser tells it.
+  char unmasked[256] = {};
+  EM_ASM({
+    var gl = GLctx;
+    var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
+    if (name) stringToUTF8(name, $0, $1);
+  }, unmasked, sizeof unmasked);
+  if (unmasked[0]) _device = unmasked;
+#endif
   _quality = ResolveRenderQuality(quality, _device, 4);
   _gl = std::make_unique<GlRenderer>();
   if (!_gl->Init(_quality.softShadows, error)) return false;
