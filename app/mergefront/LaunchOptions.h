@@ -10,6 +10,7 @@ namespace app {
 
 struct LaunchOptions {
   bool headless = false;
+  bool fixedClock = false;  // 1/60 s of game time a frame whatever the wall clock (headless: always)
   bool autoplay = false;
   bool reset = false;
   int64_t frames = -1;     // stop after this many frames; -1: no limit

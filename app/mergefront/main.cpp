@@ -16,6 +16,7 @@
 #include "app/mergefront/Scenes.h"
 #include "engine/assets/DataReader.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
@@ -31,12 +32,6 @@
 #include "game/scenes/Game.h"
 
 namespace {
-
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 
 // The portrait size of the window and of headless screenshots, in pixels.
 constexpr int kWidth = 540;
@@ -57,7 +52,7 @@ bool Finished(const app::LaunchOptions& o) {
 // the fixed clock the step is known (summed as the engine sums it); a window's is not.
 bool NextStepIsLast(const app::LaunchOptions& o) {
   if (o.frames >= 0 && engine::Time::frameCount() + 1 >= o.frames) return true;
-  if (o.seconds >= 0 && o.headless) {
+  if (o.seconds >= 0 && (o.headless || o.fixedClock)) {
     float step = static_cast<float>(1.0 / 60.0) * engine::Time::timeScale();
     if (engine::Time::timeAsDouble() + step + 1e-9 >= o.seconds) return true;
   }
@@ -89,12 +84,46 @@ bool StartRecording(engine::Engine& engine, const app::LaunchOptions& o) {
   return true;
 }
 
+// After the last frame: the bot's end, the run's lines and the report; the exit code.
+int FinishRun(engine::Engine& engine, const app::LaunchOptions& o, game::AutoPlayer* bot,
+              std::chrono::steady_clock::time_point wallStart, double firstFrameMs) {
+  if (bot) {
+    // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.
+    if (!bot->endCaptured() && !engine.quitRequested()) {
+      bot->CaptureEnd();
+      engine.Step();
+    }
+    bot->Finish();
+  }
+  // Written now: in the page the engine is never torn down, so nothing would write them later.
+  engine::Preferences::Save();
+  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
+              static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
+  if (firstFrameMs >= 0.0) std::printf("mergefront: the first frame of play ended %.1f ms after start\n", firstFrameMs);
+  if (bot && !o.reportFile.empty()) {
+    game::AutoPlayReport report = bot->report();
+    report.seed = o.seed;
+    report.wallSeconds = wallMs / 1000.0;
+    std::ofstream out(o.reportFile);
+    out << report.ToJson();
+    if (!out) {
+      std::cerr << "mergefront: could not write the report to '" << o.reportFile << "'\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   app::LaunchOptions o;
   CLI::App cli{"mergefront: buy pieces, merge them into better weapons and armor, arm your soldiers."};
   cli.add_flag("--headless", o.headless, "Run without a window (also the default without a display)");
+  cli.add_flag("--fixed-clock", o.fixedClock,
+               "Step the game by 1/60 s a frame whatever the wall clock (the default headless): a window's run "
+               "then plays as a headless one with the same seed");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real pointer input");
   cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row through the screens (default 1)")
       ->check(CLI::PositiveNumber);
@@ -150,7 +179,7 @@ int main(int argc, char** argv) {
     std::cerr << "mergefront: the data in '" << o.dataDir << "' has faults:\n" << dataErrors.ToString();
     return 2;
   }
-  if (!o.headless && !HasDisplay()) {
+  if (!o.headless && !engine::HasScreen()) {
     std::cout << "mergefront: no display found; running headless\n";
     o.headless = true;
   }
@@ -192,7 +221,7 @@ int main(int argc, char** argv) {
 
   engine::EngineOptions eo;
   eo.applicationName = "mergefront";
-  eo.fixedClock = o.headless;
+  eo.fixedClock = o.headless || o.fixedClock;
   eo.seed = o.seed;
   eo.headless = o.headless;
   eo.screenshotDir = o.screenshotDir;
@@ -242,39 +271,22 @@ int main(int argc, char** argv) {
   // With the bot, the run ends once the outcome of its last level has been shown.
   size_t printed = 0;
   auto botDone = [&] { return bot && o.autoplay && bot->screens().done() && bot->outcomeShown(); };
-  while (!engine.quitRequested() && !Finished(o) && !botDone()) {
+  // One frame; false once the run is over. The frame loop (FrameLoop.h) calls it: a loop here
+  // on the desktop, the browser's animation frames in the page.
+  auto frame = [&] {
+    if (engine.quitRequested() || Finished(o) || botDone()) return false;
     if (bot && NextStepIsLast(o)) bot->CaptureEnd();
     const bool playing = startScene != 0 || engine.activeScene().buildIndex() != startScene;
     engine.Step();
-    if (firstFrameMs < 0.0 && playing)
+    if (firstFrameMs < 0.0 && playing) {
       firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
-    if (!bot) continue;
+      engine::TellPage("first-frame");
+    }
+    if (!bot) return true;
     for (; printed < bot->screens().played().size(); ++printed)
       std::printf("mergefront: %s\n", game::ScreenPilot::ProgressLine(bot->screens().played()[printed]).c_str());
     std::fflush(stdout);
-  }
-  if (bot) {
-    // A run that ended unforeseen (a window's clock) draws its last picture with one more frame.
-    if (!bot->endCaptured() && !engine.quitRequested()) {
-      bot->CaptureEnd();
-      engine.Step();
-    }
-    bot->Finish();
-  }
-  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("mergefront: %lld frames, %.3f game seconds, %.1f wall ms\n",
-              static_cast<long long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), wallMs);
-  if (firstFrameMs >= 0.0) std::printf("mergefront: the first frame of play ended %.1f ms after start\n", firstFrameMs);
-  if (bot && !o.reportFile.empty()) {
-    game::AutoPlayReport report = bot->report();
-    report.seed = o.seed;
-    report.wallSeconds = wallMs / 1000.0;
-    std::ofstream out(o.reportFile);
-    out << report.ToJson();
-    if (!out) {
-      std::cerr << "mergefront: could not write the report to '" << o.reportFile << "'\n";
-      return 1;
-    }
-  }
-  return 0;
+    return true;
+  };
+  return engine::RunFrameLoop(frame, [&] { return FinishRun(engine, o, bot, wallStart, firstFrameMs); });
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -45,16 +46,23 @@ AudioSystem::AudioSystem(Output output) : _backend(MakeNullAudioBackend()) {
   bool device = output == Output::Device || (output == Output::Auto && WantsDevice());
   if (!device) return;
   auto pending = std::make_shared<PendingDevice>();
+  auto open = [pending] {
+    std::string error;
+    std::unique_ptr<AudioBackend> backend = OpenOpenALBackend(error);
+    std::lock_guard lock(pending->mutex);
+    if (pending->abandoned) return;  // `backend` closes the device on the way out
+    pending->backend = std::move(backend);
+    pending->error = std::move(error);
+    pending->done = true;
+  };
+  if (!Threads::available()) {
+    // Opened here and taken up at the first frame, as the opener's result would be.
+    open();
+    _pending = std::move(pending);
+    return;
+  }
   try {
-    std::thread([pending] {
-      std::string error;
-      std::unique_ptr<AudioBackend> backend = OpenOpenALBackend(error);
-      std::lock_guard lock(pending->mutex);
-      if (pending->abandoned) return;  // `backend` closes the device on the way out
-      pending->backend = std::move(backend);
-      pending->error = std::move(error);
-      pending->done = true;
-    }).detach();
+    std::thread(open).detach();
     _pending = std::move(pending);
   } catch (const std::system_error& e) {
     Log::Info(std::string("Sound: could not start the device opener (") + e.what() + "); running silent");

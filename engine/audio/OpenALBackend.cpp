@@ -4,7 +4,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The page's OpenAL (over Web Audio) has no extension header, nor the disconnect extension it
+// names; asked, it says so, and the constant is never sent.
+#define ALC_CONNECTED 0x313
+#else
 #include <AL/alext.h>
+#endif
 
 #include <limits>
 #include <set>

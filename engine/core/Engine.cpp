@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Threads.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/Screen.h"
 
@@ -173,6 +174,8 @@ void Engine::EndOfFrame() {
   ForSubsystems([](Subsystem& s) { s.OnEndOfFrame(); });
   // Handed to the writer; the frame does not wait for the disk.
   Preferences::SaveInBackground();
+  // Without threads, the workers' share of the frame (Threads.h).
+  FrameWork::RunAll();
 }
 
 // ---- SceneManager -----------------------------------------------------------------------------

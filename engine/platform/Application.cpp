@@ -3,6 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Process.h"
 
@@ -152,6 +156,14 @@ bool Application::OpenURL(std::string_view url) {
   std::vector<std::string> argv{"xdg-open", std::string(url)};
   std::string error;
   const Launcher& custom = CustomLauncher();
+#ifdef __EMSCRIPTEN__
+  // The page is in the browser already: a new tab, checked as above.
+  if (!custom) {
+    std::string address(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    return true;
+  }
+#endif
   bool started = custom ? custom(argv, error) : SpawnDetached(argv, error);
   if (!started) Log::Warning("OpenURL: could not start the browser (xdg-open): " + error);
   return started;

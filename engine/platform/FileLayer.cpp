@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/platform/FrameLoop.h"
+
 namespace engine {
 namespace {
 
@@ -23,7 +25,13 @@ ssize_t FileLayer::Write(int fd, const void* data, size_t size) { return ::write
 int FileLayer::Fstat(int fd, struct stat& info) { return ::fstat(fd, &info); }
 int FileLayer::Fsync(int fd) { return ::fsync(fd); }
 int FileLayer::Close(int fd) { return ::close(fd); }
-int FileLayer::Rename(const char* from, const char* to) { return std::rename(from, to); }
+int FileLayer::Rename(const char* from, const char* to) {
+  int rc = std::rename(from, to);
+  // A file written whole (WriteFileAtomically ends with this rename) is copied to the page's
+  // storage; on the desktop it is on disk already.
+  if (rc == 0) PersistFiles();
+  return rc;
+}
 int FileLayer::Unlink(const char* path) { return ::unlink(path); }
 
 FileLayer& FileLayer::Current() {

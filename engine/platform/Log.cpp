@@ -1,6 +1,9 @@
 #include "engine/platform/Log.h"
 
+// The page has no unwinder for Boost to walk: its reports carry the message alone.
+#ifndef __EMSCRIPTEN__
 #include <boost/stacktrace.hpp>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -74,6 +77,10 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 std::string CurrentStackTrace(int skipFrames) {
+#ifdef __EMSCRIPTEN__
+  (void)skipFrames;
+  return {};
+#else
   std::ostringstream out;
   boost::stacktrace::stacktrace trace(static_cast<std::size_t>(skipFrames + 1), static_cast<std::size_t>(-1));
   int i = 0;
@@ -81,6 +88,7 @@ std::string CurrentStackTrace(int skipFrames) {
     out << "  #" << i++ << ' ' << frame << '\n';
   }
   return out.str();
+#endif
 }
 
 void Log::Exception(const std::exception_ptr& error, std::string_view context) {
@@ -91,8 +99,13 @@ void Log::Exception(const std::exception_ptr& error, std::string_view context) {
   } catch (const std::exception& e) {
     text << Demangle(typeid(e).name()) << ": " << e.what();
   } catch (...) {
+#ifdef __EMSCRIPTEN__
+    // The page's C++ runtime does not name what was thrown.
+    text << "unknown exception";
+#else
     const std::type_info* type = abi::__cxa_current_exception_type();
     text << (type ? Demangle(type->name()) : std::string("unknown exception"));
+#endif
   }
   text << "\n" << CurrentStackTrace(1);
   Error(text.str());

@@ -13,6 +13,7 @@
 #include "engine/platform/FileLayer.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -35,16 +36,20 @@ std::string Encode(const Values& values) {
 
 // The worker that writes the file. The main thread hands snapshots over; a newer one replaces
 // one not yet written. It writes at once when its last write is older than the interval (or
-// when told to be prompt), else when the interval is over.
+// when told to be prompt), else when the interval is over. Without threads (Threads.h) the
+// frame loop polls it instead, with the same rule, and a wait writes at once.
 class Writer {
  public:
   ~Writer() {
-    {
-      std::lock_guard lock(_mutex);
-      _stop = true;
+    std::unique_lock lock(_mutex);
+    _stop = true;
+    if (!_thread.joinable()) {
+      if (_pending && !_pendingIsRetry) WriteOne(lock);
+      return;
     }
+    lock.unlock();
     _wake.notify_all();
-    if (_thread.joinable()) _thread.join();
+    _thread.join();
   }
 
   void HandOver(std::optional<Snapshot> snapshot, bool prompt) {
@@ -55,6 +60,15 @@ class Writer {
       _pendingIsRetry = false;
     }
     if (!_pending) return;
+    if (!Threads::available()) {
+      _prompt = _prompt || prompt;
+      if (!_polled) {
+        _polled = true;
+        FrameWork::Add([this] { Poll(); });
+      }
+      PollLocked(lock);
+      return;
+    }
     if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
     bool wake = wasIdle || (prompt && !_prompt);
     _prompt = _prompt || prompt;
@@ -68,6 +82,11 @@ class Writer {
   bool WaitForWrites(bool dropRetry) {
     std::unique_lock lock(_mutex);
     if (dropRetry && _pending && _pendingIsRetry) _pending.reset();
+    if (!Threads::available() && !_thread.joinable()) {
+      if (_pending) WriteOne(lock);
+      if (dropRetry && _pending && _pendingIsRetry) _pending.reset();
+      return _lastOk;
+    }
     uint64_t want = _attempts + (_busy ? 1 : 0) + (_pending ? 1 : 0);
     if (_pending && !_prompt) {
       _prompt = true;
@@ -87,6 +106,18 @@ class Writer {
   }
 
  private:
+  // The frame loop's turn without threads: writes what is pending once it is due.
+  void Poll() {
+    std::unique_lock lock(_mutex);
+    PollLocked(lock);
+  }
+
+  void PollLocked(std::unique_lock<std::mutex>& lock) {
+    if (!_pending || (_stop && _pendingIsRetry)) return;
+    if (!_prompt && !_stop && _hasWritten && Clock::now() < _lastWrite + _interval) return;
+    WriteOne(lock);
+  }
+
   void Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
@@ -102,31 +133,36 @@ class Writer {
           continue;
         }
       }
-      Snapshot s = std::move(*_pending);
-      _pending.reset();
-      _prompt = false;
-      _busy = true;
-      lock.unlock();
-
-      std::string error;
-      bool ok = WriteFileAtomically(s.path, Encode(s.values), &error);
-      if (!ok && !_failing) Log::Error("Preferences could not be saved: " + error + " (tried again later)");
-      if (ok && _failing) Log::Info("Preferences saved again to " + s.path.string());
-
-      lock.lock();
-      _failing = !ok;
-      _busy = false;
-      _hasWritten = true;
-      _lastWrite = Clock::now();
-      _lastOk = ok;
-      ++_attempts;
-      // A failed write is tried again after the interval, unless something newer came meanwhile.
-      if (!ok && !_pending) {
-        _pending = std::move(s);
-        _pendingIsRetry = true;
-      }
-      _done.notify_all();
+      WriteOne(lock);
     }
+  }
+
+  // Writes the pending snapshot, with `lock` (held) let go for the disk.
+  void WriteOne(std::unique_lock<std::mutex>& lock) {
+    Snapshot s = std::move(*_pending);
+    _pending.reset();
+    _prompt = false;
+    _busy = true;
+    lock.unlock();
+
+    std::string error;
+    bool ok = WriteFileAtomically(s.path, Encode(s.values), &error);
+    if (!ok && !_failing) Log::Error("Preferences could not be saved: " + error + " (tried again later)");
+    if (ok && _failing) Log::Info("Preferences saved again to " + s.path.string());
+
+    lock.lock();
+    _failing = !ok;
+    _busy = false;
+    _hasWritten = true;
+    _lastWrite = Clock::now();
+    _lastOk = ok;
+    ++_attempts;
+    // A failed write is tried again after the interval, unless something newer came meanwhile.
+    if (!ok && !_pending) {
+      _pending = std::move(s);
+      _pendingIsRetry = true;
+    }
+    _done.notify_all();
   }
 
   std::mutex _mutex;
@@ -141,6 +177,7 @@ class Writer {
   bool _hasWritten = false;
   bool _lastOk = true;
   bool _failing = false;  // worker only
+  bool _polled = false;   // the frame loop polls this writer (no threads)
   uint64_t _attempts = 0;
   Clock::time_point _lastWrite{};
   std::chrono::milliseconds _interval = Preferences::kDefaultWriteInterval;

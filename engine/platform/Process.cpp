@@ -1,5 +1,7 @@
 #include "engine/platform/Process.h"
 
+#include "engine/platform/Threads.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,6 +44,8 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string& error) {
     error = std::strerror(rc);
     return false;
   }
+  // Without threads nobody reaps it: it stays a zombie until the game exits, which harms nothing.
+  if (!Threads::available()) return true;
   try {
     std::thread([pid] {
       int status = 0;

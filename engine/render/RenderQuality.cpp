@@ -17,8 +17,9 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 }  // namespace
 
 bool IsCpuRenderer(std::string_view glRenderer) {
-  // Mesa's renderers that draw on the CPU: llvmpipe, softpipe, and the old swrast name.
-  for (std::string_view name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+  // Mesa's renderers that draw on the CPU: llvmpipe, softpipe, and the old swrast name; and the
+  // one a browser falls back to without a GPU (SwiftShader, named in WebGL's unmasked renderer).
+  for (std::string_view name : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
     if (ContainsNoCase(glRenderer, name)) return true;
   return false;
 }

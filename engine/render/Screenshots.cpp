@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderSystem.h"
@@ -125,7 +126,9 @@ FrameRecorder::FrameRecorder(std::filesystem::path dir, double fps) : _dir(std::
   }
   if (removed > 0)
     Log::Info("Recording: removed " + std::to_string(removed) + " frames of an earlier recording from " + _dir.string());
-  _worker = std::thread([this] { Run(); });
+  // Without threads (the page) each frame is encoded as it is handed over: a recording keeps
+  // every frame, so the game waits for the encoder either way.
+  if (Threads::available()) _worker = std::thread([this] { Run(); });
 }
 
 FrameRecorder::~FrameRecorder() {
@@ -134,7 +137,7 @@ FrameRecorder::~FrameRecorder() {
     _stop = true;
   }
   _wake.notify_all();
-  _worker.join();
+  if (_worker.joinable()) _worker.join();
   char rate[32];
   std::snprintf(rate, sizeof rate, "%g", _fps);
   std::string line = "Recording: " + std::to_string(_written.load()) + " frames at " + rate + " fps in " + _dir.string();
@@ -166,6 +169,10 @@ void FrameRecorder::OnBeforeUpdate() {
 
 void FrameRecorder::Hand(const Bitmap& image, int64_t upTo) {
   if (image.width <= 0 || image.height <= 0) return;
+  if (!_worker.joinable()) {
+    Write({image, upTo});
+    return;
+  }
   std::unique_lock lock(_mutex);
   // A recording keeps every frame: when the writer is behind, the game waits for it.
   _done.wait(lock, [this] { return _jobs.size() < kMaxPending; });

@@ -6,22 +6,28 @@
 #include <mutex>
 #include <system_error>
 
+// The web build has no libcurl (MF_NO_CURL): its sinks write the file and post nothing.
+#ifndef MF_NO_CURL
 #include <curl/curl.h>
+#endif
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 
 namespace Template {
 namespace {
 
+#ifndef MF_NO_CURL
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+#endif
 
 std::string Join(const std::vector<std::string>& lines) {
   size_t total = 0;
@@ -38,13 +44,32 @@ std::string Join(const std::vector<std::string>& lines) {
 }  // namespace
 
 AnalyticsSink::AnalyticsSink(AnalyticsSinkOptions options) : _options(std::move(options)) {
+#ifdef MF_NO_CURL
+  const bool canPost = false;
+#else
+  const bool canPost = engine::Threads::available();
+#endif
+  if (!_options.endpoint.empty() && !canPost) {
+    engine::Log::Warning("analytics: this build posts nothing; the lines of '" + _options.stream + "' go to " +
+                         _options.file.string() + " only");
+    _postDisabled = true;
+  }
+  // Without threads each Send writes its batch to the file before it returns.
+  if (!engine::Threads::available()) return;
+#ifndef MF_NO_CURL
   if (!_options.endpoint.empty()) InitCurlOnce();
+#endif
   _fileThread = std::thread([this] { FileLoop(); });
-  if (!_options.endpoint.empty()) _postThread = std::thread([this] { PostLoop(); });
+  if (!_options.endpoint.empty() && canPost) _postThread = std::thread([this] { PostLoop(); });
 }
 
 AnalyticsSink::~AnalyticsSink() {
   Send();
+  if (!_fileThread.joinable()) {
+    WriteHere(true);
+    if (_fd >= 0) ::close(_fd);
+    return;
+  }
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
@@ -92,10 +117,48 @@ void AnalyticsSink::Send() {
       _buffer.clear();
     }
   }
+  if (!_fileThread.joinable()) {
+    WriteHere(false);
+    return;
+  }
   _wake.notify_all();
 }
 
+void AnalyticsSink::WriteHere(bool last) {
+  std::vector<std::string> batch;
+  {
+    std::lock_guard lock(_mutex);
+    batch.swap(_toWrite);
+  }
+  if (batch.empty()) return;
+  std::string error;
+  const bool ok = AppendToFile(batch, error);
+  std::lock_guard lock(_mutex);
+  if (ok) {
+    _stats.written += batch.size();
+    _writeFailing = false;
+    return;
+  }
+  ++_stats.writeFailures;
+  if (last) {
+    engine::Log::Error("analytics: " + std::to_string(batch.size()) + " lines of '" + _options.stream +
+                       "' could not be written to " + _options.file.string() + " (" + error + ")");
+    return;
+  }
+  if (!_writeFailing)
+    engine::Log::Warning("analytics: cannot write " + _options.file.string() + " (" + error +
+                         "); the lines are kept and written again with the next ones");
+  _writeFailing = true;
+  // Back in front, so the file keeps the order of the events.
+  batch.insert(batch.end(), std::make_move_iterator(_toWrite.begin()), std::make_move_iterator(_toWrite.end()));
+  _toWrite.swap(batch);
+}
+
 void AnalyticsSink::WaitWritten() {
+  if (!_fileThread.joinable()) {
+    WriteHere(false);
+    return;
+  }
   std::unique_lock lock(_mutex);
   const uint64_t failures = _stats.writeFailures;
   _idle.wait(lock, [&] { return (_toWrite.empty() && !_fileBusy) || _stats.writeFailures != failures || _fileDone; });
@@ -103,7 +166,7 @@ void AnalyticsSink::WaitWritten() {
 
 void AnalyticsSink::WaitIdle() {
   WaitWritten();
-  if (_options.endpoint.empty()) return;
+  if (_options.endpoint.empty() || !_postThread.joinable()) return;
   std::unique_lock lock(_mutex);
   _idle.wait(lock, [&] { return (_toPost.empty() && !_postBusy) || _fileDone; });
 }
@@ -159,7 +222,7 @@ void AnalyticsSink::FileLoop() {
     _fileBusy = false;
     if (ok) {
       _stats.written += batch.size();
-      if (!_options.endpoint.empty())
+      if (!_options.endpoint.empty() && !_postDisabled)
         for (auto& l : batch) _toPost.push_back(std::move(l));
       failing = false;
     } else {
@@ -192,6 +255,7 @@ void AnalyticsSink::FileLoop() {
 }
 
 void AnalyticsSink::PostLoop() {
+#ifndef MF_NO_CURL
   CURL* curl = curl_easy_init();
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
   if (curl) {
@@ -278,6 +342,7 @@ void AnalyticsSink::PostLoop() {
   lock.unlock();
   curl_slist_free_all(headers);
   if (curl) curl_easy_cleanup(curl);
+#endif
 }
 
 }  // namespace Template

@@ -11,6 +11,7 @@
 // copy comes first and does not wait for the network: a dead or slow endpoint delays only the
 // post, whose unsent lines are kept (up to a bound) and retried with the next batch. Destruction
 // writes everything handed over to the file, gives a post in flight a short grace, and joins.
+// Without threads (the page) Send writes the batch to the file itself and nothing is posted.
 
 #include <chrono>
 #include <condition_variable>
@@ -76,6 +77,9 @@ class AnalyticsSink {
  private:
   void FileLoop();
   void PostLoop();
+  // Without threads (engine::Threads): the file worker's turn, on the caller's thread. `last`
+  // gives up lines that cannot be written instead of keeping them for the next turn.
+  void WriteHere(bool last);
   bool AppendToFile(const std::vector<std::string>& lines, std::string& error);
 
   const AnalyticsSinkOptions _options;
@@ -94,6 +98,8 @@ class AnalyticsSink {
   std::chrono::steady_clock::time_point _stopDeadline{};
   Stats _stats;
   int _fd = -1;  // file worker only
+  bool _postDisabled = false;  // an endpoint this build cannot post to (no threads, no HTTP)
+  bool _writeFailing = false;  // WriteHere only: the warning is logged once a failing run
 
   std::thread _fileThread;
   std::thread _postThread;

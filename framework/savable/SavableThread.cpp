@@ -1,8 +1,7 @@
 #include "framework/savable/SavableThread.h"
 
-#include <pthread.h>
-
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "framework/savable/IFileInterface.h"
 #include "framework/savable/ISavableContainer.h"
 #include "framework/savable/SavableFormat.h"
@@ -32,6 +31,17 @@ void SavableThread::StartAutoSave() {
   }
   if (_worker.joinable()) _worker.join();
   _isAutoSave.store(true);
+  if (!engine::Threads::available()) {
+    // The frame loop polls at the worker's cadence instead (engine::FrameWork).
+    _lastPoll = std::chrono::steady_clock::time_point{};
+    _frameWork = engine::FrameWork::Add([this] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - _lastPoll < kPollInterval) return;
+      _lastPoll = now;
+      PollOnce();
+    });
+    return;
+  }
   try {
     _worker = std::thread(&SavableThread::AutoSave, this);
   } catch (...) {
@@ -47,6 +57,10 @@ void SavableThread::Dispose() {
   }
   _wake.notify_all();
   _saved.notify_all();
+  if (_frameWork != 0) {
+    engine::FrameWork::Remove(_frameWork);
+    _frameWork = 0;
+  }
   if (_worker.joinable()) {
     MF_ASSERT(_worker.get_id() != std::this_thread::get_id(), "the save worker cannot dispose itself");
     _worker.join();
@@ -59,43 +73,52 @@ std::string SavableThread::LastError() const {
 }
 
 bool SavableThread::WaitForSave(std::uint64_t savedTimes, std::chrono::milliseconds timeout) const {
+  if (_frameWork != 0) {
+    // Nothing else would write while this waits: the poll runs here, once.
+    if (_currentSaveTime.load() < savedTimes) const_cast<SavableThread*>(this)->PollOnce();
+    return _currentSaveTime.load() >= savedTimes;
+  }
   std::unique_lock lock(_mutex);
   _saved.wait_for(lock, timeout, [&] { return _currentSaveTime.load() >= savedTimes || !_isAutoSave.load(); });
   return _currentSaveTime.load() >= savedTimes;
 }
 
 void SavableThread::AutoSave() {
-  pthread_setname_np(pthread_self(), "savable");
+  engine::NameThisThread("savable");
   while (_isAutoSave.load()) {
-    _polls.fetch_add(1);
-    const std::uint64_t seen = _container.SavedTimes();
-    if (seen > _currentSaveTime.load()) {
-      std::string error;
-      try {
-        WriteFile();
-      } catch (const std::exception& e) {
-        error = e.what();
-        if (error.empty()) error = "unknown error";
-      } catch (...) {
-        error = "unknown error";
-      }
-      {
-        std::lock_guard lock(_mutex);
-        // After a failure the next poll tries again, whatever the counter says.
-        _currentSaveTime.store(error.empty() ? seen : 0);
-        _lastError = error;
-      }
-      _saved.notify_all();
-      if (!error.empty() && !_failing) {
-        engine::Log::Warning("Savable: cannot write " + _context.SourceFilePath + " (" + error +
-                             "); trying again every 100 ms");
-      } else if (error.empty() && _failing) {
-        engine::Log::Info("Savable: " + _context.SourceFilePath + " written again");
-      }
-      _failing = !error.empty();
-    }
+    PollOnce();
     std::unique_lock lock(_mutex);
     _wake.wait_for(lock, kPollInterval, [this] { return !_isAutoSave.load(); });
+  }
+}
+
+void SavableThread::PollOnce() {
+  _polls.fetch_add(1);
+  const std::uint64_t seen = _container.SavedTimes();
+  if (seen > _currentSaveTime.load()) {
+    std::string error;
+    try {
+      WriteFile();
+    } catch (const std::exception& e) {
+      error = e.what();
+      if (error.empty()) error = "unknown error";
+    } catch (...) {
+      error = "unknown error";
+    }
+    {
+      std::lock_guard lock(_mutex);
+      // After a failure the next poll tries again, whatever the counter says.
+      _currentSaveTime.store(error.empty() ? seen : 0);
+      _lastError = error;
+    }
+    _saved.notify_all();
+    if (!error.empty() && !_failing) {
+      engine::Log::Warning("Savable: cannot write " + _context.SourceFilePath + " (" + error +
+                           "); trying again every 100 ms");
+    } else if (error.empty() && _failing) {
+      engine::Log::Info("Savable: " + _context.SourceFilePath + " written again");
+    }
+    _failing = !error.empty();
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The save worker of a savable store: a thread that polls the store's change counter every
 // 100 ms and, when it has grown since the last successful write, copies the table set and writes
-// the whole file. A failed write is retried at the next poll. Dispose stops and joins it.
+// the whole file. A failed write is retried at the next poll. Dispose stops and joins it. Without
+// threads (engine::Threads) the frame loop polls at the same cadence instead.
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +54,8 @@ class SavableThread {
 
  private:
   void AutoSave();
+  // One poll of the counter, and a write when it grew.
+  void PollOnce();
   void WriteFile();
 
   std::shared_ptr<IFileInterface> _file;
@@ -68,6 +71,9 @@ class SavableThread {
   std::string _lastError;
   bool _failing = false;  // worker only: logs the first failure of a run, and the recovery
   std::thread _worker;
+  // Without threads: the frame loop's poll (engine::FrameWork), and when it last ran.
+  int _frameWork = 0;
+  std::chrono::steady_clock::time_point _lastPoll{};
 };
 
 }  // namespace Template

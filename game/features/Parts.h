@@ -6,14 +6,15 @@
 //   const BoardDef& board = level.parts.Get<BoardDef>();  // its Build
 
 #include <any>
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace game {
 
 class Parts {
  public:
-  // The part of type T, made (default values) if there was none.
+  // The part of type T, made (default values) if there was none. References to parts stay
+  // valid as further parts are added.
   template <class T>
   T& Add() {
     if (T* found = Find<T>()) return *found;
@@ -49,7 +50,9 @@ class Parts {
     return &key;
   }
 
-  std::vector<std::pair<const void*, std::any>> _parts;
+  // A deque: a part found or added stays where it is while later parts are added (a vector
+  // would move them, and a std::any holds a small part inside itself).
+  std::deque<std::pair<const void*, std::any>> _parts;
 };
 
 }  // namespace game

@@ -4,7 +4,13 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -25,11 +31,63 @@ void OnGlfwError(int code, const char* description) {
   g_lastGlfwError = std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCanvas = "#canvas";
+
+// The canvas's pixels for its size on the page: CSS pixels times the screen's density, at most
+// two (a phone's 3x costs fill rate nobody sees in a moving game).
+void PageCanvasSize(int& width, int& height) {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
+  width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+}
+
+// The first finger is the pointer; the others are ignored until it lifts.
+struct TouchState {
+  GlfwWindowBackend* window = nullptr;
+  long finger = -1;
+};
+TouchState g_touch;
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  GlfwWindowBackend* window = g_touch.window;
+  if (!window) return EM_FALSE;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  int canvasWidth = 0, canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  const double sx = cssWidth > 0 ? canvasWidth / cssWidth : 1.0;
+  const double sy = cssHeight > 0 ? canvasHeight / cssHeight : 1.0;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && g_touch.finger < 0) g_touch.finger = t.identifier;
+    if (t.identifier != g_touch.finger) continue;
+    window->PointerAt(static_cast<double>(t.targetX) * sx, static_cast<double>(t.targetY) * sy);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) window->PointerButton(0, true);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+      window->PointerButton(0, false);
+      g_touch.finger = -1;
+    }
+  }
+  // Taken: no scrolling, no zoom, no mouse events made up from the touch.
+  return EM_TRUE;
+}
+
+glfwinput::Letterbox OpeningSize(int, int) {
+  glfwinput::Letterbox box;
+  PageCanvasSize(box.width, box.height);
+  return box;
+}
+#else
 glfwinput::Letterbox OpeningSize(int width, int height) {
   int ax = 0, ay = 0, aw = 0, ah = 0;
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorWorkarea(monitor, &ax, &ay, &aw, &ah);
   return glfwinput::FitWindow(width, height, aw, ah);
 }
+#endif
 
 }  // namespace
 
@@ -84,6 +142,23 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   glfwSetKeyCallback(_window, &OnKey);
   glfwSetScrollCallback(_window, &OnScroll);
   glfwSetWindowFocusCallback(_window, &OnFocus);
+#ifdef __EMSCRIPTEN__
+  // The window library's own touch handling reads no position; ours takes the first finger.
+  EM_ASM({
+    var c = Module["canvas"];
+    c.removeEventListener("touchmove", GLFW.onMousemove, true);
+    c.removeEventListener("touchstart", GLFW.onMouseButtonDown, true);
+    c.removeEventListener("touchcancel", GLFW.onMouseButtonUp, true);
+    c.removeEventListener("touchend", GLFW.onMouseButtonUp, true);
+  });
+  g_touch.window = this;
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, &OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, &OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, &OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, &OnTouch);
+  // The page has no quit key: Escape would end the game for good.
+  _quitKey = KeyCode::None;
+#endif
 
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
     int mmWide = 0, mmHigh = 0;
@@ -95,6 +170,18 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
   // The quality follows the renderer, known now that the context is.
   const GLubyte* renderer = glGetString(GL_RENDERER);
   _device = renderer ? reinterpret_cast<const char*>(renderer) : "";
+#ifdef __EMSCRIPTEN__
+  // WebGL names itself only ("WebKit WebGL"); the device behind it is in the unmasked renderer,
+  // where the browser tells it.
+  char unmasked[256] = {};
+  EM_ASM({
+    var gl = GLctx;
+    var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
+    if (name) stringToUTF8(name, $0, $1);
+  }, unmasked, sizeof unmasked);
+  if (unmasked[0]) _device = unmasked;
+#endif
   _quality = ResolveRenderQuality(quality, _device, 4);
   _gl = std::make_unique<GlRenderer>();
   if (!_gl->Init(_quality.softShadows, error)) return false;
@@ -119,6 +206,9 @@ bool GlfwWindowBackend::Init(int width, int height, const std::string& title, Re
 
 GlfwWindowBackend::~GlfwWindowBackend() {
   if (std::string busy = _pacer.Describe(); !busy.empty()) Log::Info("Window: " + busy);
+#ifdef __EMSCRIPTEN__
+  if (g_touch.window == this) g_touch.window = nullptr;
+#endif
   if (_window) {
     glfwMakeContextCurrent(_window);
     _target.Free();
@@ -131,9 +221,19 @@ GlfwWindowBackend::~GlfwWindowBackend() {
 
 void GlfwWindowBackend::PollEvents() {
   glfwPollEvents();
+  FollowPageSize();
   UpdateLetterbox();
   for (const InputEvent& e : _events) Input::Inject(e);
   _events.clear();
+}
+
+void GlfwWindowBackend::FollowPageSize() {
+#ifdef __EMSCRIPTEN__
+  int want = 0, wantHigh = 0, have = 0, haveHigh = 0;
+  PageCanvasSize(want, wantHigh);
+  glfwGetWindowSize(_window, &have, &haveHigh);
+  if (want != have || wantHigh != haveHigh) glfwSetWindowSize(_window, want, wantHigh);
+#endif
 }
 
 void GlfwWindowBackend::UpdateLetterbox() {
@@ -161,25 +261,28 @@ bool GlfwWindowBackend::EnsureTarget(int width, int height) {
 
 bool GlfwWindowBackend::closeRequested() const { return glfwWindowShouldClose(_window) != 0; }
 
-void GlfwWindowBackend::OnCursor(GLFWwindow* w, double x, double y) {
-  GlfwWindowBackend* self = Self(w);
-  int ww = 0, wh = 0, fw = 0, fh = 0;
-  glfwGetWindowSize(w, &ww, &wh);
-  glfwGetFramebufferSize(w, &fw, &fh);
-  self->_pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), self->_box);
-  self->Queue({InputEvent::Type::PointerMove, self->_pointer});
-}
+void GlfwWindowBackend::OnCursor(GLFWwindow* w, double x, double y) { Self(w)->PointerAt(x, y); }
 
 void GlfwWindowBackend::OnButton(GLFWwindow* w, int button, int action, int) {
-  GlfwWindowBackend* self = Self(w);
   int b = glfwinput::ToButton(button);
   if (b < 0) return;
-  bool down = action == GLFW_PRESS;
-  if (self->_held[b] == down) return;
-  self->_held[b] = down;
-  InputEvent e{down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, self->_pointer};
+  Self(w)->PointerButton(b, action == GLFW_PRESS);
+}
+
+void GlfwWindowBackend::PointerAt(double x, double y) {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(_window, &ww, &wh);
+  glfwGetFramebufferSize(_window, &fw, &fh);
+  _pointer = glfwinput::IntoPicture(glfwinput::ToPixels(x, y, ww, wh, fw, fh), _box);
+  Queue({InputEvent::Type::PointerMove, _pointer});
+}
+
+void GlfwWindowBackend::PointerButton(int b, bool down) {
+  if (b < 0 || b >= Input::kButtons || _held[b] == down) return;
+  _held[b] = down;
+  InputEvent e{down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, _pointer};
   e.button = b;
-  self->Queue(e);
+  Queue(e);
 }
 
 void GlfwWindowBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
@@ -267,6 +370,9 @@ bool GlfwWindowBackend::ReadPixels(Bitmap& out) {
 }
 
 void GlfwWindowBackend::Present() {
+#ifdef __EMSCRIPTEN__
+  // The browser shows the canvas when the frame returns, at its own rate.
+#else
   int interval = QualitySettings::vSyncCount();
   if (interval != _swapInterval) {
     glfwSwapInterval(interval);
@@ -274,6 +380,7 @@ void GlfwWindowBackend::Present() {
   }
   glfwSwapBuffers(_window);
   std::this_thread::sleep_until(_pacer.Next(std::chrono::steady_clock::now(), Application::targetFrameRate()));
+#endif
 }
 
 void GlfwWindowBackend::ReleaseMeshes(const std::vector<uint64_t>& ids) {

@@ -5,6 +5,10 @@
 // scroll events become engine Input events in the picture's pixels (bottom-left origin), so a
 // tap lands where it looks. Closing the window or pressing the quit key (Escape) ends the run,
 // and presenting keeps to vsync and the target frame rate.
+//
+// In the page (emscripten) the window is the page's canvas: it fills the page, the picture is
+// letterboxed in it as in a resized window, the first finger of a touch is the one pointer, the
+// browser paces the frames and nothing ends the run but the game.
 
 #include <memory>
 #include <string>
@@ -44,6 +48,11 @@ class GlfwWindowBackend final : public RenderBackend {
   // The key that ends the run as closing the window does; KeyCode::None: none. The key's
   // events still reach Input.
   void SetQuitKey(KeyCode key) { _quitKey = key; }
+  // Pointer input in the window's units (top-left origin), as the window system reports it; the
+  // page's touch events come in here.
+  void PointerAt(double x, double y);
+  void PointerButton(int button, bool down);
+
   // Where the picture lies in the window's framebuffer now.
   glfwinput::Letterbox letterbox() const { return _box; }
   // The GL renderer string and the quality chosen for it.
@@ -58,6 +67,8 @@ class GlfwWindowBackend final : public RenderBackend {
   void ReleaseHeld();
   // The picture's place for the framebuffer's current size.
   void UpdateLetterbox();
+  // The page: the canvas's size follows its size on the page (no-op on the desktop).
+  void FollowPageSize();
   // The picture is drawn into a framebuffer of its own size (multisampled, then resolved) and
   // copied between the bars; made again when the size changes. A single-sampled picture that
   // fills the window is drawn into the window's own buffer instead.

@@ -22,6 +22,7 @@
 #include "engine/platform/FileLayer.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Threads.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -481,4 +482,78 @@ TEST(Preferences, TheNextStartRemovesTheTemporaryFilesOfDeadWriters) {
   EXPECT_EQ(Entries(folder.path / "real"), expected);
   EXPECT_FALSE(fs::exists(folder.path / (".prefs.json.tmp-" + dead + "-2"))) << "beside the link too";
   EXPECT_EQ(world->log().Count(LogLevel::Info, "removed 3 temporary file(s)"), 1);
+}
+
+namespace {
+// Threads off for a test, as in the page; each test runs in a process of its own.
+struct ThreadsOff {
+  ThreadsOff() { Threads::SetAvailable(false); }
+  ~ThreadsOff() { Threads::SetAvailable(true); }
+};
+}  // namespace
+
+// Without threads the frame loop writes, on the frame thread, at the worker's cadence: the first
+// change after a quiet spell at once, later ones once the interval is over; Save writes now.
+TEST(PreferencesWithoutThreads, TheFrameLoopWritesAtTheWritersCadence) {
+  ThreadsOff off;
+  TestLayer layer;
+  ScopedFileLayer inPlace(layer);
+  mftest::TestWorld world;
+  Preferences::SetWriteInterval(std::chrono::milliseconds(300));
+  Preferences::SetInt("PlayerMoney", 1);
+  world.Step();
+  EXPECT_EQ(layer.Renames(), 1) << "the first change is written at the end of its frame";
+  EXPECT_GE(layer.FsyncsOn(std::this_thread::get_id()), 1) << "by the frame thread itself";
+  Preferences::SetInt("PlayerMoney", 2);
+  world.Step(3);
+  EXPECT_EQ(layer.Renames(), 1) << "the next one waits out the interval";
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  world.Step();
+  EXPECT_EQ(layer.Renames(), 2) << "and is written by the first frame after it";
+  EXPECT_EQ(Read(world.profile() / "prefs.json"), "{\n  \"PlayerMoney\": 2\n}\n");
+  Preferences::SetInt("PlayerMoney", 3);
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(layer.Renames(), 3) << "Save does not wait for the interval";
+  EXPECT_EQ(Read(world.profile() / "prefs.json"), "{\n  \"PlayerMoney\": 3\n}\n");
+  Preferences::SetWriteInterval(Preferences::kDefaultWriteInterval);
+}
+
+TEST(PreferencesWithoutThreads, AFailedWriteIsTriedAgainByALaterFrame) {
+  ThreadsOff off;
+  TestLayer layer;
+  ScopedFileLayer inPlace(layer);
+  mftest::TestWorld world;
+  Preferences::SetWriteInterval(std::chrono::milliseconds(1));
+  layer.SetRenameErrno(ENOSPC);
+  Preferences::SetInt("PlayerMoney", 40);
+  world.Step();
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "No space left on device"), 1);
+  layer.SetRenameErrno(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  world.Step();
+  EXPECT_EQ(Read(world.profile() / "prefs.json"), "{\n  \"PlayerMoney\": 40\n}\n");
+  EXPECT_TRUE(world.log().Contains("saved again"));
+  Preferences::SetWriteInterval(Preferences::kDefaultWriteInterval);
+}
+
+// The frame loop's polled work: in order, once a frame; removal from inside a turn is safe.
+TEST(FrameWork, RunsEachRegisteredFunctionOnceAFrameInOrder) {
+  std::vector<int> ran;
+  const int before = FrameWork::count();
+  FrameWork::Id a = FrameWork::Add([&] { ran.push_back(1); });
+  FrameWork::Id b = 0;
+  b = FrameWork::Add([&] {
+    ran.push_back(2);
+    FrameWork::Remove(b);  // itself, mid-turn
+  });
+  FrameWork::Id c = FrameWork::Add([&] { ran.push_back(3); });
+  FrameWork::RunAll();
+  FrameWork::RunAll();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 1, 3}));
+  FrameWork::Remove(a);
+  FrameWork::Remove(c);
+  EXPECT_EQ(FrameWork::count(), before);
+  EXPECT_TRUE(Threads::SetAvailable(false));
+  EXPECT_FALSE(Threads::available());
+  EXPECT_TRUE(Threads::SetAvailable(true)) << "this build has threads";
 }

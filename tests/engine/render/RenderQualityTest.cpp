@@ -26,6 +26,8 @@ TEST(RenderQuality, AutoIsLowOnlyOnACpuRenderer) {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQualityLevel::Auto, RenderQualityLevel::Low, 0, false},
       {"softpipe", RenderQualityLevel::Auto, RenderQualityLevel::Low, 0, false},
       {"Software Rasterizer", RenderQualityLevel::Auto, RenderQualityLevel::Low, 0, false},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+       RenderQualityLevel::Auto, RenderQualityLevel::Low, 0, false},
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RenderQualityLevel::Auto, RenderQualityLevel::High, 4, true},
       {"", RenderQualityLevel::Auto, RenderQualityLevel::High, 4, true},
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQualityLevel::High, RenderQualityLevel::High, 4, true},

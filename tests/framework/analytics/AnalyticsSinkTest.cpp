@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/platform/Paths.h"
 #include "framework/analytics/AnalyticsService.h"
 #include "framework/analytics/AnalyticsSink.h"
@@ -187,4 +188,27 @@ TEST(AnalyticsServiceTest, TakesThePostAddressTheProgramSetAndRefusesAnUnsafeOne
     EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "is refused"), 1);
   }
   EXPECT_EQ(Template::AnalyticsService::PostAddress(), "") << "the world's end resets it";
+}
+
+// Without threads (the page) each Send appends its lines before it returns, and an endpoint is
+// refused with a warning: the file still gets every line.
+TEST_F(AnalyticsSinkTest, WithoutThreadsSendWritesAtOnceAndNothingIsPosted) {
+  engine::Threads::SetAvailable(false);
+  {
+    auto sink = Make("http://127.0.0.1:9/");
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Warning, "posts nothing"), 1);
+    sink->Add("a");
+    sink->Send();
+    EXPECT_EQ(Lines(FileText()), 1u) << "written by Send itself";
+    sink->Add("b");
+    sink->Add("c");
+    sink->Send();
+    sink->WaitIdle();
+    EXPECT_EQ(Lines(FileText()), 3u);
+    sink->Add("d");  // buffered only: the destructor sends it
+    EXPECT_EQ(sink->stats().written, 3u);
+    EXPECT_EQ(sink->stats().posted, 0u);
+  }
+  EXPECT_EQ(Lines(FileText()), 4u);
+  engine::Threads::SetAvailable(true);
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "framework/savable/ISavableContainer.h"
 #include "framework/savable/MemoryFileInterface.h"
 #include "framework/savable/SavableAPI.h"
@@ -196,4 +197,28 @@ TEST_F(SavableThreadTest, ChangesWhileTheWorkerWritesNeverTearItsCopy) {
   SavableFormat::Decode(*file->Get("save.bin"), onFile);
   PinnedDataSource inMemory(*store);
   EXPECT_EQ(SavableFormat::Encode(onFile), SavableFormat::Encode(*inMemory)) << "the last write holds every change";
+}
+
+// Without threads (the page) the frame loop polls at the worker's cadence, on its own thread,
+// and Dispose takes the poll away.
+TEST_F(SavableThreadTest, WithoutThreadsTheFrameLoopPollsEvery100Ms) {
+  engine::Threads::SetAvailable(false);
+  const int before = engine::FrameWork::count();
+  auto store = Open();
+  EXPECT_EQ(engine::FrameWork::count(), before + 1);
+  store->SaveInt(1, 1);
+  engine::FrameWork::RunAll();
+  EXPECT_EQ(file->Writes(), 1) << "the first poll is due at once";
+  store->SaveInt(1, 2);
+  engine::FrameWork::RunAll();
+  EXPECT_EQ(file->Writes(), 1) << "the next poll comes 100 ms after the last";
+  std::this_thread::sleep_for(SavableThread::kPollInterval + std::chrono::milliseconds(20));
+  engine::FrameWork::RunAll();
+  EXPECT_EQ(file->Writes(), 2);
+  store->SaveInt(1, 3);
+  EXPECT_TRUE(store->Worker().WaitForSave(store->SavedTimes(), kGuard)) << "a wait polls at once";
+  EXPECT_EQ(file->Writes(), 3);
+  store->Dispose();
+  EXPECT_EQ(engine::FrameWork::count(), before);
+  engine::Threads::SetAvailable(true);
 }
