@@ -521,15 +521,21 @@ void NavigationWorld::Step(float dt) {
     }
 
     Transform* t = agent->transform();
-    t->SetPosition(pos);
+    // The turn is worked out before the move, which leaves the rotation as it is: read then, the
+    // rotation is still current (the walk before the step read the pose) and costs no new matrix.
+    bool turn = false;
+    Quaternion turned;
     if (agent->_updateRotation && !agent->_isStopped) {
       Vector3 flat{ca->vel[0], 0.0f, ca->vel[2]};
       // Below a slow shuffle the heading is noise.
       if (flat.sqrMagnitude() > 0.01f) {
         Quaternion facing = Quaternion::LookRotation(flat);
-        t->SetRotation(Quaternion::RotateTowards(t->rotation(), facing, agent->_angularSpeed * dt));
+        turned = Quaternion::RotateTowards(t->rotation(), facing, agent->_angularSpeed * dt);
+        turn = true;
       }
     }
+    t->SetPosition(pos);
+    if (turn) t->SetRotation(turned);
     agent->_written = t->position();
   }
 }
