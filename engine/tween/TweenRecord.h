@@ -53,8 +53,11 @@ struct ShapeState {
   float elasticity = 1.0f;
   float randomness = 90.0f;  // degrees
   int leg = 0;               // shake: current leg, 0..N
-  engine::Vector3 from, to;  // shake: offsets at the ends of the current leg
+  // Shake: offsets at the ends of the current leg, w 0 (four lanes, so a frame loads each at once).
+  Vector4 from, to;
   engine::Vector3 direction; // shake: direction of the last offset drawn
+  // Rotation shake: every half-angle it can reach is a few degrees, within the shortest series.
+  bool smallTurns = false;
 };
 
 struct TweenRecord {
