@@ -235,7 +235,7 @@ inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float 
 // goes straight here rather than through Apply's switch and call.
 inline __attribute__((always_inline)) void ApplyShakeRotation(TweenRecord& r, float e) {
   const tween_detail::Float4 degrees = ShakeOffset4(r, e);
-  const tween_detail::Float4 q = r.shape.smallTurns ? tween_detail::EulerRotation4Small(degrees)
+  const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees)
                                                     : tween_detail::EulerRotation4(Vector3{degrees[0], degrees[1], degrees[2]});
   r.transform->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), q));
 }
@@ -292,7 +292,7 @@ void Startup(TweenRecord& r, TweenExtras& x) {
       // An offset's lanes stay within the strength (a unit direction, scaled by at most 1), so
       // with room for rounding every half-angle is under the shortest series' 0.05.
       const Vector3& s = r.shape.strength;
-      r.shape.smallTurns = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * tween_detail::kHalfAngle < 0.049f;
+      r.smallTurns = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * tween_detail::kHalfAngle < 0.049f;
       StartShake(r);
       break;
     }
