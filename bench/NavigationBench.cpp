@@ -152,16 +152,18 @@ void BM_NavigationFrameAtLevelDensity(benchmark::State& state) {
 BENCHMARK(BM_NavigationFrameAtLevelDensity)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The fields of several levels side by side: ten agents on each half-field (the one of
-// BM_NavigationFrameAtLevelDensity, walls all round), the fields 8 m apart, beyond every range an
-// agent looks over (collisions 4.8 m, path shortcuts along its own corridor). Every agent has the
-// same surroundings at every count, so what per-agent cost grows with here is the crowd's size
-// itself: the work of the crowd as a whole and the memory its agents take.
-constexpr float kFieldGap = 8.0f;
+// BM_NavigationFrameAtLevelDensity, walls all round), the fields 8 m apart or more, beyond every
+// range an agent looks over (collisions 4.8 m, path shortcuts along its own corridor). The steps
+// between fields are whole numbers of the bake's 0.2 m cells, so every field is baked into the
+// same polygons. Every agent has the same surroundings at every count, so what per-agent cost
+// grows with here is the crowd's size itself: the work of the crowd as a whole and the memory
+// its agents take.
+constexpr float kFieldStepX = kTileX + 8.0f, kFieldStepZ = kTileZ + 8.1f;
 
 Vector3 FieldCentre(int i, int fields) {
   const int columns = TileColumns(fields), rows = (fields + columns - 1) / columns;
-  return {(static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * (kTileX + kFieldGap), 0.0f,
-          (static_cast<float>(i / columns) - 0.5f * static_cast<float>(rows - 1)) * (kTileZ + kFieldGap)};
+  return {(static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * kFieldStepX, 0.0f,
+          (static_cast<float>(i / columns) - 0.5f * static_cast<float>(rows - 1)) * kFieldStepZ};
 }
 
 void BM_NavigationFrameFieldsApart(benchmark::State& state) {
