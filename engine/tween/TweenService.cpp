@@ -231,13 +231,19 @@ inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float 
   return {o[0], o[1], o[2]};
 }
 
-// The rotation shake's value at play fraction e: the costliest tween of a frame, so its walk
-// goes straight here rather than through Apply's switch and call.
-inline __attribute__((always_inline)) void ApplyShakeRotation(TweenRecord& r, float e) {
+// The shakes' values at play fraction e, out of line: kept out of Apply, they leave its other
+// kinds' code as it was. The rotation shake, the costliest tween of a frame, is called from the
+// walk directly, past Apply's switch.
+__attribute__((noinline)) void ApplyShakeRotation(TweenRecord& r, float e) {
   const tween_detail::Float4 degrees = ShakeOffset4(r, e);
   const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees)
                                                     : tween_detail::EulerRotation4(Vector3{degrees[0], degrees[1], degrees[2]});
   r.transform->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), q));
+}
+
+__attribute__((noinline)) void ApplyShakePosition(TweenRecord& r, float e) {
+  Vector3 p = AsVector3(r.from) + ShakeOffset(r, e);
+  r.transform->SetLocalPosition(r.snapping ? Snap(p) : p);
 }
 
 // ---- start values and applying a value ----
@@ -369,11 +375,9 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
     case TweenKind::PunchScale:
       t->SetLocalScale(AsVector3(r.from) + r.shape.strength * PunchWave(e, r.shape.cycles, r.shape.elasticity));
       break;
-    case TweenKind::ShakePosition: {
-      Vector3 p = AsVector3(r.from) + ShakeOffset(r, e);
-      t->SetLocalPosition(r.snapping ? Snap(p) : p);
+    case TweenKind::ShakePosition:
+      ApplyShakePosition(r, e);
       break;
-    }
     case TweenKind::ShakeRotation:
       ApplyShakeRotation(r, e);
       break;
