@@ -3,13 +3,16 @@
 // navigation adds to a frame of the game; perAgent is that frame's CPU time per agent, and
 // neighbours the mean number of other agents each one avoids.
 //
-// Two layouts. BM_NavigationFrame puts every crowd on one 30 x 40 m ground with twelve cover
+// Three layouts. BM_NavigationFrame puts every crowd on one 30 x 40 m ground with twelve cover
 // boxes, so 200 agents stand eight times as close as a level's fight (6 m² each) and 10 agents
 // twelve times as far apart (120 m²): the crowd's cost per agent grows with its neighbours (up to
 // six), so this measures density as much as size. BM_NavigationFrameAtLevelDensity keeps a fight's
 // density at every size: the ground is a grid of half-fields of the first level (15 x 11.5 m,
 // two cover boxes), ten agents to each (17 m² an agent, the twenty enemies of a full wave on the
-// level's field), each sent about its own half-field.
+// level's field), each sent about its own half-field; the half-fields touch, so agents by an edge
+// meet the next field's agents instead of a wall. BM_NavigationFrameFieldsApart sets the same
+// half-fields apart, walls all round: every agent's surroundings are the same at every count, so
+// it measures the count alone.
 
 #include <benchmark/benchmark.h>
 
