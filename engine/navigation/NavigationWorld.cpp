@@ -295,6 +295,7 @@ void NavigationWorld::OnSceneUnloading(Scene&) {
 void NavigationWorld::Register(NavAgent& agent) {
   EnsureBaked();
   _agents.emplace_back(&agent);
+  agent._transform = agent.transform();
   if (!_impl->crowd) {
     agent.WarnOffMesh("there is no mesh in this scene");
     return;
@@ -461,7 +462,7 @@ void NavigationWorld::Step(float dt) {
   for (size_t i = 0; i < _agents.size(); ++i) {
     NavAgent* agent = _agents[i].get();
     if (!agent || agent->_crowdIndex < 0) continue;
-    const Vector3 at = agent->transform()->position();
+    const Vector3 at = agent->_transform->position();
     if ((at - agent->_written).sqrMagnitude() > 1e-8f) {
       agent->Warp(at);
       if (agent->_crowdIndex < 0) continue;
@@ -491,8 +492,11 @@ void NavigationWorld::Step(float dt) {
     if (agent->_hasPath && !agent->_isStopped) {
       float reach = std::max(agent->_stoppingDistance, kArrivalSnap);
       float toGoal = Vector3::Distance(pos, agent->_destination);
-      bool partialEnd = ca->targetState == DT_CROWDAGENT_TARGET_VALID && ca->corridor.getLastPoly() != ca->targetRef &&
-                        Vector3::Distance(pos, V(ca->corridor.getTarget())) <= reach;
+      // The distance first: the corridor's last polygon lies in its path array, a memory line
+      // of its own that most agents (far from their corridor's end) need not touch.
+      bool partialEnd = ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                        Vector3::Distance(pos, V(ca->corridor.getTarget())) <= reach &&
+                        ca->corridor.getLastPoly() != ca->targetRef;
       if (toGoal <= reach) {
         if (toGoal > agent->_stoppingDistance) {
           // Set down on the goal itself, so remainingDistance is within the stopping distance.
@@ -520,7 +524,7 @@ void NavigationWorld::Step(float dt) {
       }
     }
 
-    Transform* t = agent->transform();
+    Transform* t = agent->_transform;
     // The turn is worked out before the move, which leaves the rotation as it is: read then, the
     // rotation is still current (the walk before the step read the pose) and costs no new matrix.
     bool turn = false;
