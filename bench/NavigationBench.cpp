@@ -3,13 +3,16 @@
 // navigation adds to a frame of the game; perAgent is that frame's CPU time per agent, and
 // neighbours the mean number of other agents each one avoids.
 //
-// Two layouts. BM_NavigationFrame puts every crowd on one 30 x 40 m ground with twelve cover
+// Three layouts. BM_NavigationFrame puts every crowd on one 30 x 40 m ground with twelve cover
 // boxes, so 200 agents stand eight times as close as a level's fight (6 m² each) and 10 agents
 // twelve times as far apart (120 m²): the crowd's cost per agent grows with its neighbours (up to
 // six), so this measures density as much as size. BM_NavigationFrameAtLevelDensity keeps a fight's
 // density at every size: the ground is a grid of half-fields of the first level (15 x 11.5 m,
 // two cover boxes), ten agents to each (17 m² an agent, the twenty enemies of a full wave on the
-// level's field), each sent about its own half-field.
+// level's field), each sent about its own half-field; the half-fields touch, so agents by an edge
+// meet the next field's agents instead of a wall. BM_NavigationFrameFieldsApart sets the same
+// half-fields apart, walls all round: every agent's surroundings are the same at every count, so
+// it measures the count alone.
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +153,65 @@ void BM_NavigationFrameAtLevelDensity(benchmark::State& state) {
   Counters(state, world, agents.size(), walk);
 }
 BENCHMARK(BM_NavigationFrameAtLevelDensity)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The fields of several levels side by side: ten agents on each half-field (the one of
+// BM_NavigationFrameAtLevelDensity, walls all round), the fields 8 m apart or more, beyond every
+// range an agent looks over (collisions 4.8 m, path shortcuts along its own corridor). The steps
+// between fields are whole numbers of the bake's 0.2 m cells, so every field is baked into the
+// same polygons. Every agent has the same surroundings at every count, so what per-agent cost
+// grows with here is the crowd's size itself: the work of the crowd as a whole and the memory
+// its agents take.
+constexpr float kFieldStepX = kTileX + 8.0f, kFieldStepZ = kTileZ + 8.1f;
+
+Vector3 FieldCentre(int i, int fields) {
+  const int columns = TileColumns(fields), rows = (fields + columns - 1) / columns;
+  return {(static_cast<float>(i % columns) - 0.5f * static_cast<float>(columns - 1)) * kFieldStepX, 0.0f,
+          (static_cast<float>(i / columns) - 0.5f * static_cast<float>(rows - 1)) * kFieldStepZ};
+}
+
+void BM_NavigationFrameFieldsApart(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int fields = (count + kAgentsPerTile - 1) / kAgentsPerTile;
+  mftest::TestWorld world;
+  NavigationWorld::Instance();
+  world.engine().LoadSceneNow(SceneEntry{"levels", [fields](Scene& scene) {
+    for (int f = 0; f < fields; ++f) {
+      GameObject* ground = scene.CreateGameObject("ground");
+      ground->transform()->SetPosition(FieldCentre(f, fields));
+      ground->AddComponent<NavMeshSurface>()->size = {kTileX, 0, kTileZ};
+      for (int k = 0; k < 2; ++k) {
+        GameObject* box = scene.CreateGameObject("cover");
+        box->transform()->SetPosition(FieldCentre(f, fields) + Vector3{k == 0 ? -3.5f : 3.5f, 0.6f, k == 0 ? -2.0f : 2.0f});
+        box->transform()->SetEulerAngles({0, static_cast<float>(k * 17), 0});
+        box->AddComponent<NavMeshObstacle>()->size = {2.0f, 1.2f, 0.8f};
+      }
+    }
+  }});
+  RandomGenerator rng(42);
+  std::vector<NavAgent*> agents;
+  std::vector<Vector3> homes;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 home = FieldCentre(i / kAgentsPerTile, fields);
+    GameObject* go = world.scene().CreateGameObject("soldier");
+    go->transform()->SetPosition(RandomPointIn(rng, home));
+    NavAgent* a = go->AddComponent<NavAgent>();
+    a->SetStoppingDistance(0.3f);
+    a->SetDestination(RandomPointIn(rng, home));
+    agents.push_back(a);
+    homes.push_back(home);
+  }
+  world.Step(60);  // past the first path searches
+  auto walk = [&] {
+    for (size_t i = 0; i < agents.size(); ++i)
+      if (!agents[i]->hasPath()) agents[i]->SetDestination(RandomPointIn(rng, homes[i]));
+  };
+  for (auto _ : state) {
+    world.Step();
+    walk();
+  }
+  Counters(state, world, agents.size(), walk);
+}
+BENCHMARK(BM_NavigationFrameFieldsApart)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_NavigationBake(benchmark::State& state) {
   mftest::TestWorld world;

@@ -96,6 +96,9 @@ class NavAgent final : public Component {
   NavMeshPathStatus _pathStatus = NavMeshPathStatus::PathComplete;
   int _crowdIndex = -1;
   Vector3 _written;  // the position last written to the transform; anything else is a teleport
+  // This agent's transform while registered: the frame's walks reach it without going through
+  // the game object and its component list.
+  Transform* _transform = nullptr;
   bool _warnedOffMesh = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NearestPoly.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -141,6 +143,7 @@ struct NavigationWorld::Impl {
   std::vector<Pin> pins;  // kept between frames for its capacity
   Vector3 boundsMin;
   Vector3 boundsMax;
+  float climb = 0.0f;  // the mesh's walkable climb: the nearest-polygon search's allowance
 
   dtPolyRef Nearest(Vector3 p, const float* halfExtents, Vector3& onMesh) const {
     float c[3], out[3];
@@ -157,11 +160,21 @@ struct NavigationWorld::Impl {
       half[i] = std::min(cap, std::max(std::fabs(p[i] - boundsMin[i]), std::fabs(p[i] - boundsMax[i])) + 0.1f);
   }
 
+  // The nearest point of the mesh within the box `full` (half extents): what Nearest gives for
+  // it, without a polygon test for each of the box's polygons.
+  dtPolyRef NearestWithin(Vector3 p, const float* full, Vector3& onMesh) const {
+    float c[3], out[3];
+    Set(c, p);
+    dtPolyRef ref = nav_detail::FindNearestPoly(*query, filter, c, full, climb, out);
+    if (ref != 0) onMesh = V(out);
+    return ref;
+  }
+
   // The nearest point of the mesh, however far.
   dtPolyRef NearestAnywhere(Vector3 p, Vector3& onMesh) const {
     float half[3];
     Reaching(p, Mathf::Infinity, half);
-    return Nearest(p, half, onMesh);
+    return NearestWithin(p, half, onMesh);
   }
 };
 
@@ -219,6 +232,7 @@ bool NavigationWorld::Bake(Scene& scene, bool warnIfEmpty) {
   }
   _impl->boundsMin = baked.boundsMin;
   _impl->boundsMax = baked.boundsMax;
+  _impl->climb = nav_detail::WalkableClimb(*_impl->mesh);
   _polygons = baked.polygons;
   ResetCrowd(std::max(kInitialCapacity, 2 * static_cast<int>(_agents.size())));
   PlaceAll();
@@ -281,6 +295,7 @@ void NavigationWorld::OnSceneUnloading(Scene&) {
 void NavigationWorld::Register(NavAgent& agent) {
   EnsureBaked();
   _agents.emplace_back(&agent);
+  agent._transform = agent.transform();
   if (!_impl->crowd) {
     agent.WarnOffMesh("there is no mesh in this scene");
     return;
@@ -394,7 +409,7 @@ bool NavigationWorld::SamplePosition(Vector3 position, Vector3& onMesh, float ma
   float half[3];
   _impl->Reaching(position, maxDistance, half);
   Vector3 found;
-  if (_impl->Nearest(position, half, found) == 0) return false;
+  if (_impl->NearestWithin(position, half, found) == 0) return false;
   if (Vector3::Distance(found, position) > maxDistance) return false;
   onMesh = found;
   return true;
@@ -439,19 +454,20 @@ void NavigationWorld::OnAnimate() {
 
 void NavigationWorld::Step(float dt) {
   dtCrowd& crowd = *_impl->crowd;
-  // A transform moved by someone else since the last step is a teleport.
+  // A transform moved by someone else since the last step is a teleport. Stopped agents are put
+  // back where they stood after the crowd has pushed everyone about. One walk does both (an
+  // agent's warp touches no other agent's slot), so each agent is read once before the step.
+  std::vector<Impl::Pin>& pins = _impl->pins;
+  pins.clear();
   for (size_t i = 0; i < _agents.size(); ++i) {
     NavAgent* agent = _agents[i].get();
     if (!agent || agent->_crowdIndex < 0) continue;
-    if ((agent->transform()->position() - agent->_written).sqrMagnitude() > 1e-8f) agent->Warp(agent->transform()->position());
-  }
-
-  // Stopped agents are put back where they stood after the crowd has pushed everyone about.
-  std::vector<Impl::Pin>& pins = _impl->pins;
-  pins.clear();
-  for (const Ref<NavAgent>& a : _agents) {
-    NavAgent* agent = a.get();
-    if (!agent || agent->_crowdIndex < 0 || !agent->_isStopped) continue;
+    const Vector3 at = agent->_transform->position();
+    if ((at - agent->_written).sqrMagnitude() > 1e-8f) {
+      agent->Warp(at);
+      if (agent->_crowdIndex < 0) continue;
+    }
+    if (!agent->_isStopped) continue;
     const dtCrowdAgent* ca = crowd.getAgent(agent->_crowdIndex);
     Impl::Pin pin{agent->_crowdIndex, ca->corridor.getFirstPoly(), {}};
     dtVcopy(pin.pos, ca->npos);
@@ -476,8 +492,11 @@ void NavigationWorld::Step(float dt) {
     if (agent->_hasPath && !agent->_isStopped) {
       float reach = std::max(agent->_stoppingDistance, kArrivalSnap);
       float toGoal = Vector3::Distance(pos, agent->_destination);
-      bool partialEnd = ca->targetState == DT_CROWDAGENT_TARGET_VALID && ca->corridor.getLastPoly() != ca->targetRef &&
-                        Vector3::Distance(pos, V(ca->corridor.getTarget())) <= reach;
+      // The distance first: the corridor's last polygon lies in its path array, a memory line
+      // of its own that most agents (far from their corridor's end) need not touch.
+      bool partialEnd = ca->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                        Vector3::Distance(pos, V(ca->corridor.getTarget())) <= reach &&
+                        ca->corridor.getLastPoly() != ca->targetRef;
       if (toGoal <= reach) {
         if (toGoal > agent->_stoppingDistance) {
           // Set down on the goal itself, so remainingDistance is within the stopping distance.
@@ -505,16 +524,22 @@ void NavigationWorld::Step(float dt) {
       }
     }
 
-    Transform* t = agent->transform();
-    t->SetPosition(pos);
+    Transform* t = agent->_transform;
+    // The turn is worked out before the move, which leaves the rotation as it is: read then, the
+    // rotation is still current (the walk before the step read the pose) and costs no new matrix.
+    bool turn = false;
+    Quaternion turned;
     if (agent->_updateRotation && !agent->_isStopped) {
       Vector3 flat{ca->vel[0], 0.0f, ca->vel[2]};
       // Below a slow shuffle the heading is noise.
       if (flat.sqrMagnitude() > 0.01f) {
         Quaternion facing = Quaternion::LookRotation(flat);
-        t->SetRotation(Quaternion::RotateTowards(t->rotation(), facing, agent->_angularSpeed * dt));
+        turned = Quaternion::RotateTowards(t->rotation(), facing, agent->_angularSpeed * dt);
+        turn = true;
       }
     }
+    t->SetPosition(pos);
+    if (turn) t->SetRotation(turned);
     agent->_written = t->position();
   }
 }

@@ -21,6 +21,12 @@ namespace engine::tween_detail {
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int32_t Int4 __attribute__((vector_size(16)));
 
+MF_TWEEN_INLINE Float4 Load4(const Vector4& v) {
+  Float4 f;
+  __builtin_memcpy(&f, &v, sizeof f);
+  return f;
+}
+
 // sin and cos of each lane of a, for 0 <= a <= pi/2: series to x^13 and x^14 (the next terms are
 // below 7e-10 and 7e-11 at pi/2), summed in pairs so that the chain of dependent steps is short.
 // T is float or Float4.
@@ -82,16 +88,23 @@ MF_TWEEN_INLINE bool AllLanes(Int4 m) {
   return (half & MF_TWEEN_SHUFFLE(half, 1, 0, 3, 2))[0] != 0;
 }
 
+// SinCos of four angles each under 0.05 in size (a shake's half-angles): the scalar path's
+// shortest series.
+MF_TWEEN_INLINE void SinCosSmall(Float4 x, Float4& s, Float4& c) {
+  const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  const Float4 r = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & ~signBit);
+  const Float4 z = r * r;
+  const Float4 sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f));
+  c = 1.0f + z * (-0.5f + z * (1.0f / 24.0f - z * (1.0f / 720.0f)));
+  s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
+}
+
 // SinCos of four angles in one pass.
 MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
   const Float4 r = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & ~signBit);
   if (AllLanes(r < 0.05f)) {
-    // A few degrees in every lane (a shake's half-angles): the scalar path's shortest series.
-    const Float4 z = r * r;
-    const Float4 sp = r + r * z * (-1.0f / 6.0f + z * (1.0f / 120.0f));
-    c = 1.0f + z * (-0.5f + z * (1.0f / 24.0f - z * (1.0f / 720.0f)));
-    s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
+    SinCosSmall(x, s, c);
     return;
   }
   if (AllLanes(r < 0.25f)) {
@@ -128,12 +141,29 @@ MF_TWEEN_INLINE Float4 FlipSigns(Float4 v, Int4 mask) {
   return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) ^ mask);
 }
 
+// Radians per degree, halved: an Euler angle's half-angle.
+constexpr float kHalfAngle = 0.5f * Mathf::Deg2Rad;
+
+// Quaternion::Euler from the sines and cosines of the half-angles (x, y, z, 0) (see below).
+MF_TWEEN_INLINE Float4 EulerFromSinCos(Float4 s, Float4 c);
+
 // Quaternion::Euler (degrees: y, then x, then z about the fixed axes) as four lanes (x, y, z, w),
 // with the three half-angle sines and cosines from one SinCos of four lanes.
 MF_TWEEN_INLINE Float4 EulerRotation4(Vector3 degrees) {
-  const float k = 0.5f * Mathf::Deg2Rad;
+  const float k = kHalfAngle;
   Float4 s, c;
   SinCos(Float4{degrees.x * k, degrees.y * k, degrees.z * k, 0.0f}, s, c);
+  return EulerFromSinCos(s, c);
+}
+
+// The same for degrees given as four lanes (x, y, z, 0), every half-angle under 0.05 in size.
+MF_TWEEN_INLINE Float4 EulerRotation4Small(Float4 degrees) {
+  Float4 s, c;
+  SinCosSmall(degrees * kHalfAngle, s, c);
+  return EulerFromSinCos(s, c);
+}
+
+MF_TWEEN_INLINE Float4 EulerFromSinCos(Float4 s, Float4 c) {
   // (0, sy, 0, cy) * (sx, 0, 0, cx) = (cy sx, sy cx, -sy sx, cy cx), with the products of zeros
   // left out; then that times (0, 0, sz, cz) = a cz + (ay, -ax, aw, -az) sz. Lanes are picked by
   // shuffles (s is lanes 0-3, c lanes 4-7), so nothing goes through memory.

@@ -50,10 +50,13 @@ const char* KindName(TweenKind kind);
 struct ShapeState {
   engine::Vector3 strength;  // the punch, or the shake strength per axis
   float cycles = 1.0f;       // punch: oscillations over the tween; shake: number of offsets N
-  float elasticity = 1.0f;
-  float randomness = 90.0f;  // degrees
+  union {                    // each kind sets its own (a record stays within four cache lines)
+    float elasticity = 1.0f; // punch
+    float randomness;        // shake: degrees
+  };
   int leg = 0;               // shake: current leg, 0..N
-  engine::Vector3 from, to;  // shake: offsets at the ends of the current leg
+  // Shake: offsets at the ends of the current leg, w 0 (four lanes, so a frame loads each at once).
+  Vector4 from, to;
   engine::Vector3 direction; // shake: direction of the last offset drawn
 };
 
@@ -72,6 +75,9 @@ struct TweenRecord {
   bool snapping = false;
   bool fadeOut = false;
   bool hasOnUpdate = false;  // spares the walk a look at the cold extras
+  bool slerpFlip = false;    // rotation kinds: the slerp goes to -to (see slerpAngle below)
+  // Rotation shake: every half-angle it can reach is a few degrees, within the shortest series.
+  bool smallTurns = false;
   int loops = 1;  // -1: endless
   int completedLoops = 0;
   int shown = -1;  // typewriter: characters shown so far
@@ -91,7 +97,6 @@ struct TweenRecord {
   // Rotation kinds: the slerp's angle between from and to, its cosine, and 1 / sin of it (0: lerp
   // instead), worked out once so a frame costs one short sine and cosine (TweenMath.h).
   float slerpAngle = 0.0f, slerpCos = 1.0f, slerpInvSin = 0.0f;
-  bool slerpFlip = false;
   ShapeState shape;
 
   bool TargetGone() const {

@@ -113,10 +113,34 @@ Vector3 FirstAxis(Vector3 mask) {
 }
 
 // The shared generator's draws are made inline here (a leg draws up to a dozen numbers).
+// Range(-r, r), draw for draw and bit for bit, without its clamp: -r + 2r u stays within [-r, r]
+// for u in [0, 1] (doubling is exact, and rounding keeps the order of the ends).
+inline float SymmetricDraw(RandomGenerator& random, float r) {
+  if (!(r < 1e30f)) return random.Range(-r, r);  // 2r could overflow: the clamp is needed
+  return -r + (r - -r) * random.Value();
+}
+
+// Random::insideUnitSphere's draws, the same way.
+Vector3 InsideUnitSphere(RandomGenerator& random) {
+  for (;;) {
+    Vector3 p{SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f)};
+    if (p.sqrMagnitude() <= 1.0f) return p;
+  }
+}
+
+// Random::onUnitSphere's.
+Vector3 OnUnitSphere(RandomGenerator& random) {
+  for (;;) {
+    Vector3 p = InsideUnitSphere(random);
+    float m = p.magnitude();
+    if (m > 1e-4f) return p / m;
+  }
+}
+
 Vector3 RandomDirection(Vector3 mask) {
   RandomGenerator& random = Random::Shared();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Vector3 v = Vector3::Scale(Random::onUnitSphere(random), mask);
+    Vector3 v = Vector3::Scale(OnUnitSphere(random), mask);
     if (v.sqrMagnitude() > 1e-4f) return v.normalized();
   }
   return FirstAxis(mask);
@@ -130,7 +154,7 @@ Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
 // and its length m, which the caller scales by where it needs to.
 Vector3 SphereDraw(RandomGenerator& random, float& m) {
   for (;;) {
-    Vector3 p = Random::insideUnitSphere(random);
+    Vector3 p = InsideUnitSphere(random);
     m = p.magnitude();
     if (m > 1e-4f) return p;
   }
@@ -155,7 +179,7 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
     axis = Unit(axis);
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
-  float angle = Random::Shared().Range(-randomness, randomness);
+  float angle = SymmetricDraw(Random::Shared(), randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
   Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
@@ -174,9 +198,9 @@ Vector3 DrawShakeOffset(TweenRecord& r, int k) {
 
 void StartShake(TweenRecord& r) {
   r.shape.leg = 0;
-  r.shape.from = Vector3::zero();
+  r.shape.from = Vector4{};
   r.shape.direction = Vector3::zero();
-  r.shape.to = DrawShakeOffset(r, 1);
+  r.shape.to = Pack(DrawShakeOffset(r, 1));
 }
 
 __attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
@@ -184,20 +208,42 @@ __attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
   s.leg += 1;
   s.from = s.to;
   int k = s.leg + 1;  // the offset this leg goes to; past the last one it returns to the start
-  s.to = k > static_cast<int>(s.cycles) ? Vector3::zero() : DrawShakeOffset(r, k);
+  s.to = k > static_cast<int>(s.cycles) ? Vector4{} : Pack(DrawShakeOffset(r, k));
 }
 
-// Offset at play fraction u. Legs are only ever walked forwards: an ease that runs time back
-// holds the shake at its current leg's start. Inlined into the frame's walk (a new leg is not).
-inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
-  if (u >= 1.0f) return Vector3::zero();
+// Offset at play fraction u, as four lanes (x, y, z, 0). Legs are only ever walked forwards: an
+// ease that runs time back holds the shake at its current leg's start. Inlined into the frame's
+// walk (a new leg is not). The lanes are Vector3::LerpUnclamped's sums, bit for bit.
+inline __attribute__((always_inline)) tween_detail::Float4 ShakeOffset4(TweenRecord& r, float u) {
+  if (u >= 1.0f) return tween_detail::Float4{0.0f, 0.0f, 0.0f, 0.0f};
   int legs = static_cast<int>(r.shape.cycles) + 1;
   float f = std::max(0.0f, u) * static_cast<float>(legs);
   // f is not negative, so truncation is its floor (and needs no library call).
   int leg = std::min(legs - 1, static_cast<int>(f));
   while (r.shape.leg < leg) NextShakeLeg(r);
   float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
-  return Vector3::LerpUnclamped(r.shape.from, r.shape.to, local);
+  const tween_detail::Float4 a = tween_detail::Load4(r.shape.from), b = tween_detail::Load4(r.shape.to);
+  return a + (b - a) * local;
+}
+
+inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
+  const tween_detail::Float4 o = ShakeOffset4(r, u);
+  return {o[0], o[1], o[2]};
+}
+
+// The shakes' values at play fraction e, out of line: kept out of Apply, they leave its other
+// kinds' code as it was. The rotation shake, the costliest tween of a frame, is called from the
+// walk directly, past Apply's switch.
+__attribute__((noinline)) void ApplyShakeRotation(TweenRecord& r, float e) {
+  const tween_detail::Float4 degrees = ShakeOffset4(r, e);
+  const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees)
+                                                    : tween_detail::EulerRotation4(Vector3{degrees[0], degrees[1], degrees[2]});
+  r.transform->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), q));
+}
+
+__attribute__((noinline)) void ApplyShakePosition(TweenRecord& r, float e) {
+  Vector3 p = AsVector3(r.from) + ShakeOffset(r, e);
+  r.transform->SetLocalPosition(r.snapping ? Snap(p) : p);
 }
 
 // ---- start values and applying a value ----
@@ -247,10 +293,15 @@ void Startup(TweenRecord& r, TweenExtras& x) {
       r.from = Pack(t->localPosition());
       StartShake(r);
       break;
-    case TweenKind::ShakeRotation:
+    case TweenKind::ShakeRotation: {
       r.from = Pack(t->localRotation());
+      // An offset's lanes stay within the strength (a unit direction, scaled by at most 1), so
+      // with room for rounding every half-angle is under the shortest series' 0.05.
+      const Vector3& s = r.shape.strength;
+      r.smallTurns = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * tween_detail::kHalfAngle < 0.049f;
       StartShake(r);
       break;
+    }
     case TweenKind::Float:
       r.from = {std::get<Access<float>>(x.access).get(), 0, 0, 0};
       r.to = absolute(r.from);
@@ -324,13 +375,11 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
     case TweenKind::PunchScale:
       t->SetLocalScale(AsVector3(r.from) + r.shape.strength * PunchWave(e, r.shape.cycles, r.shape.elasticity));
       break;
-    case TweenKind::ShakePosition: {
-      Vector3 p = AsVector3(r.from) + ShakeOffset(r, e);
-      t->SetLocalPosition(r.snapping ? Snap(p) : p);
+    case TweenKind::ShakePosition:
+      ApplyShakePosition(r, e);
       break;
-    }
     case TweenKind::ShakeRotation:
-      t->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), tween_detail::EulerRotation4(ShakeOffset(r, e))));
+      ApplyShakeRotation(r, e);
       break;
     case TweenKind::Float:
       std::get<Access<float>>(x.access).set(LerpF(r.from.x, r.to.x, e));
@@ -391,6 +440,12 @@ bool Backwards(const TweenRecord& r, int loop) {
 }
 
 void ApplyAt(TweenRecord& r, TweenExtras& x, float p, int loop) {
+  // A linear rotation shake takes p as it is: shakes never play backwards, and ShakeOffset4 reads
+  // a p outside 0..1 (or not a number) as the clamp would.
+  if (r.kind == TweenKind::ShakeRotation && r.ease == Ease::Linear) {
+    ApplyShakeRotation(r, p);
+    return;
+  }
   float t = Backwards(r, loop) ? 1.0f - p : p;
   // Linear (every shake, punch and typewriter) spares the call: EaseValue's ends, then t itself.
   const float e = r.ease != Ease::Linear ? EaseValue(r.ease, t) : !(t > 0.0f) ? 0.0f : t >= 1.0f ? 1.0f : t;

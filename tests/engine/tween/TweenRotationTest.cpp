@@ -167,3 +167,37 @@ TEST(TweenShake, SeededShakesKeepTheirRecordedPath) {
     EXPECT_EQ(next, pins->size());
   }
 }
+
+// A rotation shake is its start rotation turned by the Euler angles a position shake with the same
+// draws moves by: the seeded position shake gives the offsets, Quaternion::Euler the reference.
+// Strengths of a few degrees take the shortest series for every frame (the camera's shake);
+// larger ones the general path.
+TEST(TweenShake, ARotationShakeTurnsByThePositionShakesOffsetsInDegrees) {
+  for (Vector3 strength : {Vector3{1.0f, 1.0f, 1.0f}, Vector3{5.0f, -3.0f, 1.0f}, Vector3{20.0f, 10.0f, 5.0f}}) {
+    SCOPED_TRACE(testing::Message() << strength.x << " " << strength.y << " " << strength.z);
+    std::vector<Vector3> offsets;
+    {
+      mftest::TestWorld world(11);
+      Transform* t = world.Create("moved")->transform();
+      Tween h = Tweens::ShakePosition(t, 0.5f, strength, 10, 90.0f, false, true);
+      while (h.IsActive()) {
+        world.Step();
+        offsets.push_back(t->localPosition());
+      }
+    }
+    mftest::TestWorld world(11);
+    Transform* t = world.Create("turned")->transform();
+    const Quaternion start = Quaternion::Euler(30.0f, 10.0f, 0.0f);
+    t->SetLocalRotation(start);
+    Tween h = Tweens::ShakeRotation(t, 0.5f, strength, 10, 90.0f, true);
+    float worst = 0.0f;
+    size_t frame = 0;
+    for (; h.IsActive() && frame < offsets.size(); ++frame) {
+      world.Step();
+      worst = std::max(worst, Gap(t->localRotation(), (start * Quaternion::Euler(offsets[frame])).normalized()));
+    }
+    EXPECT_EQ(frame, offsets.size()) << "the same legs over the same frames";
+    EXPECT_GT(offsets.size(), 20u);
+    EXPECT_LT(worst, 1e-6f);
+  }
+}
