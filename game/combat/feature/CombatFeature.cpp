@@ -66,7 +66,20 @@ void CombatFeature::RegisterContent() const {
 void CombatFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const { ReadSoldiers(data, errors); }
 
 void CombatFeature::ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const {
-  if (file.Has("combat")) level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data);
+  if (!file.Has("combat")) return;
+  std::vector<std::function<void()>> later;
+  level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data, &later);
+  std::lock_guard lock(_pendingMutex);
+  for (auto& f : later) _pending.push_back(std::move(f));
+}
+
+void CombatFeature::FinishData(GameData&) const {
+  std::vector<std::function<void()>> pending;
+  {
+    std::lock_guard lock(_pendingMutex);
+    pending.swap(_pending);
+  }
+  for (auto& report : pending) report();
 }
 
 void CombatFeature::ResetProcessState() const { ResetCombatProcessState(); }

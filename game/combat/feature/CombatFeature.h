@@ -6,6 +6,10 @@
 // spawners' and the waypoints' (CombatState.h). Content: the soldiers' layers and the sounds of
 // hits and deaths.
 
+#include <functional>
+#include <mutex>
+#include <vector>
+
 #include "game/features/Feature.h"
 
 namespace game {
@@ -16,8 +20,14 @@ class CombatFeature : public Feature {
   void RegisterContent() const override;
   void ReadGameData(GameData& data, engine::DataErrors& errors) const override;
   void ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const override;
+  void FinishData(GameData& data) const override;
   void Build(LevelBuild& scene, const LevelDef& level) const override;
   void ResetProcessState() const override;
+
+ private:
+  // The levels' reachability checks still baking, in the order of the files.
+  mutable std::mutex _pendingMutex;
+  mutable std::vector<std::function<void()>> _pending;
 };
 
 }  // namespace game
