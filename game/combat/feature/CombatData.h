@@ -83,6 +83,11 @@ void ReadSoldiers(GameData& data, engine::DataErrors& errors);
 // `later` waits for it and adds its faults; without, the check is done before it returns.
 CombatDef ReadCombat(const engine::DataReader& section, const GameData& data,
                      std::vector<std::function<void()>>* later = nullptr);
+// A level's checks that ReadCombat left running (see `later`), run and cleared by the feature's
+// FinishData.
+struct ReachChecks {
+  std::vector<std::function<void()>> pending;
+};
 
 // The shared part: templates/soldiers.json.
 struct SoldierCatalog {

@@ -69,17 +69,18 @@ void CombatFeature::ReadData(const engine::DataReader& file, LevelDef& level, co
   if (!file.Has("combat")) return;
   std::vector<std::function<void()>> later;
   level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data, &later);
-  std::lock_guard lock(_pendingMutex);
-  for (auto& f : later) _pending.push_back(std::move(f));
+  level.parts.Add<ReachChecks>().pending = std::move(later);
 }
 
-void CombatFeature::FinishData(GameData&) const {
-  std::vector<std::function<void()>> pending;
-  {
-    std::lock_guard lock(_pendingMutex);
-    pending.swap(_pending);
+void CombatFeature::FinishData(GameData& data) const {
+  // In the order of the files, as their other faults were added.
+  for (const SceneDef& scene : data.scenes) {
+    auto it = data.levels.find(scene.level);
+    ReachChecks* checks = it == data.levels.end() ? nullptr : it->second.parts.Find<ReachChecks>();
+    if (!checks) continue;
+    for (auto& report : checks->pending) report();
+    checks->pending.clear();  // they point into the load's faults
   }
-  for (auto& report : pending) report();
 }
 
 void CombatFeature::ResetProcessState() const { ResetCombatProcessState(); }

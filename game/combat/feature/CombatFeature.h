@@ -6,10 +6,6 @@
 // spawners' and the waypoints' (CombatState.h). Content: the soldiers' layers and the sounds of
 // hits and deaths.
 
-#include <functional>
-#include <mutex>
-#include <vector>
-
 #include "game/features/Feature.h"
 
 namespace game {
@@ -23,11 +19,6 @@ class CombatFeature : public Feature {
   void FinishData(GameData& data) const override;
   void Build(LevelBuild& scene, const LevelDef& level) const override;
   void ResetProcessState() const override;
-
- private:
-  // The levels' reachability checks still baking, in the order of the files.
-  mutable std::mutex _pendingMutex;
-  mutable std::vector<std::function<void()>> _pending;
 };
 
 }  // namespace game
