@@ -767,6 +767,24 @@ float DistanceToBox(Vector3 p, const Box& box) {
   Vector3 d = Vector3::Max(Vector3::Max(box.min - p, p - box.max), Vector3::zero());
   return d.magnitude();
 }
+
+// Boxes of moving bodies per chunk (see _movingChunks). A point or box is no nearer to any box
+// of a chunk than to the chunk's box, in floats too (each step of the test only grows with the
+// gap), so a chunk found far leaves out its boxes with the same answers.
+constexpr size_t kChunk = 8;
+
+template <class Box>
+void ChunkBoxes(const std::vector<Box>& boxes, std::vector<Box>& chunks) {
+  chunks.clear();
+  for (size_t i = 0; i < boxes.size(); i += kChunk) {
+    Box c = boxes[i];
+    for (size_t j = i + 1; j < std::min(boxes.size(), i + kChunk); ++j) {
+      c.min = Vector3::Min(c.min, boxes[j].min);
+      c.max = Vector3::Max(c.max, boxes[j].max);
+    }
+    chunks.push_back(c);
+  }
+}
 }  // namespace
 
 float BulletWorld::ReachOf(const BodySlot& b) const {
@@ -925,9 +943,13 @@ void BulletWorld::RefreshFrozen(float dt) {
     return a.min.x - margin <= b.max.x && b.min.x <= a.max.x + margin && a.min.y - margin <= b.max.y &&
            b.min.y <= a.max.y + margin && a.min.z - margin <= b.max.z && b.min.z <= a.max.z + margin;
   };
+  ChunkBoxes(_movingBoxes, _movingChunks);
   auto disturbed = [&](const Box& box, float margin, int group) {
-    for (const Box& m : _movingBoxes)
-      if (m.group != group && touches(box, m, margin)) return true;
+    for (size_t k = 0; k < _movingChunks.size(); ++k) {
+      if (!touches(box, _movingChunks[k], margin)) continue;
+      for (size_t i = k * kChunk; i < std::min(_movingBoxes.size(), (k + 1) * kChunk); ++i)
+        if (_movingBoxes[i].group != group && touches(box, _movingBoxes[i], margin)) return true;
+    }
     for (const Box& gone : _goneBoxes)
       if (touches(box, gone, margin)) return true;
     return false;
@@ -994,10 +1016,14 @@ void BulletWorld::RefreshParking(float dt) {
     all.min = Vector3::Min(all.min, box.min);
     all.max = Vector3::Max(all.max, box.max);
   }
+  ChunkBoxes(_movingBoxes, _movingChunks);
   auto nearAny = [&](Vector3 p, float within) {
     if (_movingBoxes.empty() || DistanceToBox(p, all) >= within) return false;
-    for (const Box& box : _movingBoxes)
-      if (DistanceToBox(p, box) < within) return true;
+    for (size_t k = 0; k < _movingChunks.size(); ++k) {
+      if (DistanceToBox(p, _movingChunks[k]) >= within) continue;
+      for (size_t i = k * kChunk; i < std::min(_movingBoxes.size(), (k + 1) * kChunk); ++i)
+        if (DistanceToBox(p, _movingBoxes[i]) < within) return true;
+    }
     return false;
   };
   // Bodies tied by a joint to a dynamic one stay in the world.

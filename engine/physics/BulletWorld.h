@@ -292,6 +292,9 @@ class BulletWorld {
   unsigned _nextCandidateSet = 0;
   uint64_t _queryStamp = 0;  // bumped when colliders are filed again or change shape
   std::vector<Box> _movingBoxes;  // scratch for RefreshParking
+  // Scratch: the box around each run of kChunk boxes of _movingBoxes, so a body far from a run
+  // is told apart from all of its boxes in one test (the bodies of a ragdoll come in a run).
+  std::vector<Box> _movingChunks;
   std::vector<char> _tied;           // scratch for RefreshParking
   std::vector<int> _groups;          // scratch for RefreshFrozen: union-find over body slots
   std::vector<char> _groupStill, _groupThaw, _groupFrozen, _groupAwake;

@@ -155,6 +155,18 @@ void ParticleSystem::Spawn(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   dt = std::max(dt, 0.0f);
+  if (!_emitting && _particles.empty()) {
+    // Idle (most systems, most frames: a muzzle flash between shots): nothing ages, moves or is
+    // born. Its bounds are its place, read when asked, so that an idle system on a moving bone
+    // does not make the bone chain's world poses be worked out every frame for nothing.
+    const bool finished = _awaitingFinish;
+    _playing = false;
+    _awaitingFinish = false;
+    _boundsAtPlace = true;
+    if (finished) Finish();
+    return;
+  }
+  _boundsAtPlace = false;
   // Existing particles age and move first; this step's new ones start where they are born.
   Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
   if (simulationSpace == ParticleSystemSimulationSpace::Local)
@@ -238,6 +250,8 @@ void ParticleSystem::Finish() {
   }
 }
 
-Bounds ParticleSystem::bounds() const { return _bounds; }
+Bounds ParticleSystem::bounds() const {
+  return _boundsAtPlace ? Bounds(transform()->position(), Vector3::zero()) : _bounds;
+}
 
 }  // namespace engine

@@ -130,6 +130,7 @@ class ParticleSystem : public Renderer {
   bool _emitting = false;
   bool _awaitingFinish = false;  // the stop action is owed once a played system runs out
   Bounds _bounds;
+  bool _boundsAtPlace = false;  // idle at the last step: the bounds are an empty box at its place
 };
 
 }  // namespace engine

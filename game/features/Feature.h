@@ -55,6 +55,10 @@ class Feature {
   // through the readers), into level.parts.
   virtual void ReadData(const engine::DataReader& /*file*/, LevelDef& /*level*/, const GameData& /*data*/) const {}
 
+  // After every level file is read: the faults of checks that ReadData left running beside the
+  // reading, added in the order of the files.
+  virtual void FinishData(GameData& /*data*/) const {}
+
   // The feature's objects in a level scene, inside the scene's construction scope: nothing wakes
   // until every feature has built.
   virtual void Build(LevelBuild& /*build*/, const LevelDef& /*level*/) const {}

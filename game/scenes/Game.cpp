@@ -87,6 +87,7 @@ GameData Game::LoadData(engine::DataErrors& errors, FeatureList features) {
     for (const Feature* f : features) f->ReadData(file, level, data);
     data.levels.emplace(scene.level, std::move(level));
   }
+  for (const Feature* f : features) f->FinishData(data);
   return data;
 }
 

@@ -1,8 +1,10 @@
 #include "game/ui/GameSounds.h"
 
+#include <future>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 #include <vector>
 
@@ -515,7 +517,10 @@ const std::vector<std::string>& Names() {
 
 void Register(std::string_view name) {
   std::string n(name);
-  engine::AudioClips::RegisterMaker(n, [n] { return Make(n); });
+  // Made on a thread of its own from now (making is deterministic and touches nothing shared),
+  // so that the first use seldom waits for it; the clip is the same as if made then.
+  auto made = std::async(std::launch::async, [n] { return Make(n); }).share();
+  engine::AudioClips::RegisterMaker(n, [made] { return made.get(); });
 }
 
 }  // namespace game::GameSounds

@@ -2,8 +2,8 @@
 // The game's sounds, synthesised in code: no sound files to ship or load. Each maker is
 // deterministic: its noise comes from a private generator with a fixed seed, never the shared
 // random source, so making a clip does not change a seeded run. A feature registers the ones
-// it plays; each is made on first use. Every clip peaks at its own level, well below full
-// scale, so that any three played at once stay below it too.
+// it plays; each is made beside the main thread from then on. Every clip peaks at its own
+// level, well below full scale, so that any three played at once stay below it too.
 
 #include <memory>
 #include <string>
@@ -26,7 +26,8 @@ std::shared_ptr<const engine::AudioClip> Make(std::string_view name);
 // The clip's peak as a fraction of full scale (0 for an unknown name).
 float Level(std::string_view name);
 const std::vector<std::string>& Names();
-// Makes the clip known to engine::AudioClips under its name, made when first asked for.
+// Makes the clip known to engine::AudioClips under its name: it is made on a thread of its own
+// from this call, and the first use waits for it if it is not made yet.
 void Register(std::string_view name);
 
 }  // namespace game::GameSounds

@@ -1,6 +1,8 @@
 #include "game/combat/feature/CombatData.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 
 #include "engine/assets/DataReader.h"
 #include "engine/navigation/NavMeshProbe.h"
@@ -37,6 +39,13 @@ std::vector<engine::Vector3> ReadPoints(const DataReader& list) {
 }
 
 engine::NavBox Nav(const BoxDef& b) { return {b.position, b.size, b.yaw}; }
+
+// What the reachability check found: per spawn point, per waypoint.
+struct Reach {
+  bool ok = false;
+  std::string error;
+  std::vector<bool> reachable;
+};
 
 // The resistance of the best item of a kind (0 when there is none).
 float BestResistance(const ItemCatalog& items, ItemType kind) {
@@ -108,7 +117,7 @@ void ReadSoldiers(GameData& game, engine::DataErrors& errors) {
   }
 }
 
-CombatDef ReadCombat(const DataReader& c, const GameData& game) {
+CombatDef ReadCombat(const DataReader& c, const GameData& game, std::vector<std::function<void()>>* later) {
   const SoldierCatalog& data = game.parts.Get<SoldierCatalog>();
   const ItemCatalog& items = game.parts.Get<ItemCatalog>();
   CombatDef def;
@@ -189,15 +198,35 @@ CombatDef ReadCombat(const DataReader& c, const GameData& game) {
     std::vector<engine::NavBox> obstacles;
     for (const BoxDef& b : def.cover) obstacles.push_back(Nav(b));
     for (const BoxDef& b : def.walls) obstacles.push_back(Nav(b));
-    engine::NavMeshProbe probe({Nav(def.field)}, obstacles);
-    if (!probe.ok()) {
-      c["field"].Fail("nothing walkable comes of the field: " + probe.error());
-    } else {
-      for (size_t s = 0; s < def.spawnPoints.size(); ++s)
-        for (size_t w = 0; w < def.waypoints.size(); ++w)
-          if (!probe.Reachable(def.spawnPoints[s], def.waypoints[w]))
+    // Baking is most of the data's loading: with `later`, it runs on a thread of its own while
+    // the other files are read, and its faults are added when `later` is run.
+    auto bake = [ground = Nav(def.field), obstacles = std::move(obstacles), spawns = def.spawnPoints,
+                 waypoints = def.waypoints] {
+      Reach r;
+      engine::NavMeshProbe probe({ground}, obstacles);
+      r.ok = probe.ok();
+      r.error = probe.error();
+      if (r.ok)
+        for (const engine::Vector3& s : spawns)
+          for (const engine::Vector3& w : waypoints) r.reachable.push_back(probe.Reachable(s, w));
+      return r;
+    };
+    auto report = [c, enemies, spawns = def.spawnPoints.size(), waypoints = def.waypoints.size()](const Reach& r) {
+      if (!r.ok) {
+        c["field"].Fail("nothing walkable comes of the field: " + r.error);
+        return;
+      }
+      for (size_t s = 0; s < spawns; ++s)
+        for (size_t w = 0; w < waypoints; ++w)
+          if (!r.reachable[s * waypoints + w])
             enemies["waypoints"][w].Fail("waypoint " + std::to_string(w) + " cannot be reached from spawn point " +
                                          std::to_string(s));
+    };
+    if (later) {
+      auto result = std::make_shared<std::future<Reach>>(std::async(std::launch::async, std::move(bake)));
+      later->push_back([result, report] { report(result->get()); });
+    } else {
+      report(bake());
     }
   }
   return def;

@@ -5,6 +5,7 @@
 // mesh is baked from, and the waves with their reward. Read and checked with the rest of the
 // data before anything runs; see ReadSoldiers and ReadCombat.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,8 +78,16 @@ inline constexpr int kMaxLevelReward = 5000;
 
 // templates/soldiers.json: the hand poses and the soldier templates, into data.parts.
 void ReadSoldiers(GameData& data, engine::DataErrors& errors);
-// A level's "combat" section (absent: a level without a fight).
-CombatDef ReadCombat(const engine::DataReader& section, const GameData& data);
+// A level's "combat" section (absent: a level without a fight). With `later`, the check that
+// every waypoint can be walked to runs on a thread of its own, and the function it adds to
+// `later` waits for it and adds its faults; without, the check is done before it returns.
+CombatDef ReadCombat(const engine::DataReader& section, const GameData& data,
+                     std::vector<std::function<void()>>* later = nullptr);
+// A level's checks that ReadCombat left running (see `later`), run and cleared by the feature's
+// FinishData.
+struct ReachChecks {
+  std::vector<std::function<void()>> pending;
+};
 
 // The shared part: templates/soldiers.json.
 struct SoldierCatalog {

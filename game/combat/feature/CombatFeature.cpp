@@ -66,7 +66,21 @@ void CombatFeature::RegisterContent() const {
 void CombatFeature::ReadGameData(GameData& data, engine::DataErrors& errors) const { ReadSoldiers(data, errors); }
 
 void CombatFeature::ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const {
-  if (file.Has("combat")) level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data);
+  if (!file.Has("combat")) return;
+  std::vector<std::function<void()>> later;
+  level.parts.Add<CombatDef>() = ReadCombat(file["combat"], data, &later);
+  level.parts.Add<ReachChecks>().pending = std::move(later);
+}
+
+void CombatFeature::FinishData(GameData& data) const {
+  // In the order of the files, as their other faults were added.
+  for (const SceneDef& scene : data.scenes) {
+    auto it = data.levels.find(scene.level);
+    ReachChecks* checks = it == data.levels.end() ? nullptr : it->second.parts.Find<ReachChecks>();
+    if (!checks) continue;
+    for (auto& report : checks->pending) report();
+    checks->pending.clear();  // they point into the load's faults
+  }
 }
 
 void CombatFeature::ResetProcessState() const { ResetCombatProcessState(); }

@@ -16,6 +16,7 @@ class CombatFeature : public Feature {
   void RegisterContent() const override;
   void ReadGameData(GameData& data, engine::DataErrors& errors) const override;
   void ReadData(const engine::DataReader& file, LevelDef& level, const GameData& data) const override;
+  void FinishData(GameData& data) const override;
   void Build(LevelBuild& scene, const LevelDef& level) const override;
   void ResetProcessState() const override;
 };

@@ -133,3 +133,27 @@ TEST(ParticleSystem, ColourAndSizeChangeOverLife) {
   EXPECT_NEAR(p.color.g, 1.0f - life, 1e-4f);
   EXPECT_NEAR(p.color.a, 1.0f - life, 1e-4f);
 }
+
+// An idle system (nothing alive, nothing to emit) skips its step: its bounds are still an empty
+// box where it stands now, and a burst still grows them around its sparks.
+TEST(ParticleSystem, AnIdleSystemIsBoundedAtItsPlace) {
+  mftest::TestWorld world;
+  ParticleSystem* ps = MakeBurst(world, 10, 1.0f);
+  world.Step();
+  ps->transform()->SetPosition({2, 3, 4});
+  EXPECT_EQ(ps->bounds().center, Vector3(2, 3, 4));
+  EXPECT_EQ(ps->bounds().size(), Vector3::zero());
+  ps->Play();
+  world.StepSeconds(0.3);
+  ASSERT_EQ(ps->particleCount(), 10);
+  EXPECT_GT(ps->bounds().size().magnitude(), 0.1f);
+  for (const Particle& p : ps->particles()) {
+    EXPECT_LE(ps->bounds().min().x, p.position.x);
+    EXPECT_GE(ps->bounds().max().x, p.position.x);
+  }
+  world.StepSeconds(1.0);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->transform()->SetPosition({-1, 0, 0});
+  world.Step();
+  EXPECT_EQ(ps->bounds().center, Vector3(-1, 0, 0)) << "idle again, at its new place";
+}
