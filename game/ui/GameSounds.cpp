@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <initializer_list>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Threads.h"
 
 namespace game::GameSounds {
 
@@ -518,8 +518,10 @@ const std::vector<std::string>& Names() {
 void Register(std::string_view name) {
   std::string n(name);
   // Made on a thread of its own from now (making is deterministic and touches nothing shared),
-  // so that the first use seldom waits for it; the clip is the same as if made then.
-  auto made = std::async(std::launch::async, [n] { return Make(n); }).share();
+  // so that the first use seldom waits for it; the clip is the same as if made then. A build
+  // without threads makes it at its first use, as before.
+  const auto policy = engine::Threads::available() ? std::launch::async : std::launch::deferred;
+  auto made = std::async(policy, [n] { return Make(n); }).share();
   engine::AudioClips::RegisterMaker(n, [made] { return made.get(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/DataReader.h"
 #include "engine/navigation/NavMeshProbe.h"
+#include "engine/platform/Threads.h"
 #include "game/board/BoardDef.h"
 #include "game/features/GameData.h"
 #include "game/items/ItemDef.h"
@@ -198,8 +199,9 @@ CombatDef ReadCombat(const DataReader& c, const GameData& game, std::vector<std:
     std::vector<engine::NavBox> obstacles;
     for (const BoxDef& b : def.cover) obstacles.push_back(Nav(b));
     for (const BoxDef& b : def.walls) obstacles.push_back(Nav(b));
-    // Baking is most of the data's loading: with `later`, it runs on a thread of its own while
-    // the other files are read, and its faults are added when `later` is run.
+    // Baking is most of the data's loading: with `later`, it runs on a thread of its own (where
+    // the build has threads) while the other files are read, and its faults are added when
+    // `later` is run.
     auto bake = [ground = Nav(def.field), obstacles = std::move(obstacles), spawns = def.spawnPoints,
                  waypoints = def.waypoints] {
       Reach r;
@@ -223,7 +225,9 @@ CombatDef ReadCombat(const DataReader& c, const GameData& game, std::vector<std:
                                          std::to_string(s));
     };
     if (later) {
-      auto result = std::make_shared<std::future<Reach>>(std::async(std::launch::async, std::move(bake)));
+      // A build without threads bakes when `later` runs, so the faults come in the same order.
+      const auto policy = engine::Threads::available() ? std::launch::async : std::launch::deferred;
+      auto result = std::make_shared<std::future<Reach>>(std::async(policy, std::move(bake)));
       later->push_back([result, report] { report(result->get()); });
     } else {
       report(bake());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/assets/DataReader.h"
+#include "engine/platform/Threads.h"
 #include "game/combat/feature/CombatData.h"
 #include "game/scenes/Game.h"
 #include "tests/support/GameWorld.h"
@@ -79,4 +80,19 @@ TEST_F(CombatDataTest, TheLoadRefusesAFightThatCannotBePlayed) {
   }
   Fresh();
   EXPECT_EQ(Faults(), "");
+}
+
+// A build without threads bakes the reachability checks when the other files have been read, so
+// its faults are the threaded build's, in the same order.
+TEST_F(CombatDataTest, WithoutThreadsTheFaultsComeTheSameInTheSameOrder) {
+  Fresh();
+  Patch("levels/level1.json", R"("walls": [)", R"("walls": [ { "position": [0, 0.5, 30.5], "size": [16, 1, 0.6] },)");
+  Patch("levels/level1.json", R"("moneyAmount": 2500)", R"("moneyAmount": 9000)");
+  const std::string threaded = Faults();
+  ASSERT_NE(threaded.find("cannot be reached"), std::string::npos) << threaded;
+  ASSERT_NE(threaded.find("more than the win screen counts up"), std::string::npos) << threaded;
+  ASSERT_TRUE(engine::Threads::SetAvailable(false));
+  const std::string inline_ = Faults();
+  engine::Threads::SetAvailable(true);
+  EXPECT_EQ(inline_, threaded);
 }
