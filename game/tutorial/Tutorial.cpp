@@ -20,7 +20,6 @@ using engine::Color;
 using engine::Vector3;
 namespace ui = engine::ui;
 
-constexpr Color kClear{1, 1, 1, 0};
 
 Vector3 ScreenPoint(Vector3 world) {
   engine::Camera* cam = engine::Camera::main();
