@@ -20,7 +20,6 @@ using engine::Color;
 using engine::Vector3;
 namespace ui = engine::ui;
 
-
 Vector3 ScreenPoint(Vector3 world) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {};
