@@ -180,8 +180,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.headless && !engine::HasScreen()) {
-    std::cout << "mergefront: no display found; running headless\n";
+    // Nobody can tap without a screen: the game plays itself, as with --autoplay.
+    std::cout << "mergefront: no display found; running headless" << (o.autoplay ? "" : ", the bot playing") << "\n";
     o.headless = true;
+    o.autoplay = true;
   }
 
   // A window where there is a display; else the offscreen renderer when screenshots are
