@@ -109,6 +109,35 @@ Vector3 RandomPointIn(RandomGenerator& rng, Vector3 centre) {
   return centre + Vector3{rng.Range(-0.45f, 0.45f) * kTileX, 0.0f, rng.Range(-0.45f, 0.45f) * kTileZ};
 }
 
+// Agent i walks from point to point around homeOf(i), a new point as soon as it has no path,
+// and the benchmark steps the world: a fight's moving about, without a fight.
+template <typename HomeOf>
+void WalkAroundHomes(benchmark::State& state, mftest::TestWorld& world, int count, HomeOf homeOf) {
+  RandomGenerator rng(42);
+  std::vector<NavAgent*> agents;
+  std::vector<Vector3> homes;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 home = homeOf(i);
+    GameObject* go = world.scene().CreateGameObject("soldier");
+    go->transform()->SetPosition(RandomPointIn(rng, home));
+    NavAgent* a = go->AddComponent<NavAgent>();
+    a->SetStoppingDistance(0.3f);
+    a->SetDestination(RandomPointIn(rng, home));
+    agents.push_back(a);
+    homes.push_back(home);
+  }
+  world.Step(60);  // past the first path searches
+  auto walk = [&] {
+    for (size_t i = 0; i < agents.size(); ++i)
+      if (!agents[i]->hasPath()) agents[i]->SetDestination(RandomPointIn(rng, homes[i]));
+  };
+  for (auto _ : state) {
+    world.Step();
+    walk();
+  }
+  Counters(state, world, agents.size(), walk);
+}
+
 void BM_NavigationFrameAtLevelDensity(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int tiles = (count + kAgentsPerTile - 1) / kAgentsPerTile;
@@ -128,29 +157,7 @@ void BM_NavigationFrameAtLevelDensity(benchmark::State& state) {
       }
     }
   }});
-  RandomGenerator rng(42);
-  std::vector<NavAgent*> agents;
-  std::vector<Vector3> homes;
-  for (int i = 0; i < count; ++i) {
-    const Vector3 home = TileCentre(i / kAgentsPerTile, tiles);
-    GameObject* go = world.scene().CreateGameObject("soldier");
-    go->transform()->SetPosition(RandomPointIn(rng, home));
-    NavAgent* a = go->AddComponent<NavAgent>();
-    a->SetStoppingDistance(0.3f);
-    a->SetDestination(RandomPointIn(rng, home));
-    agents.push_back(a);
-    homes.push_back(home);
-  }
-  world.Step(60);  // past the first path searches
-  auto walk = [&] {
-    for (size_t i = 0; i < agents.size(); ++i)
-      if (!agents[i]->hasPath()) agents[i]->SetDestination(RandomPointIn(rng, homes[i]));
-  };
-  for (auto _ : state) {
-    world.Step();
-    walk();
-  }
-  Counters(state, world, agents.size(), walk);
+  WalkAroundHomes(state, world, count, [tiles](int i) { return TileCentre(i / kAgentsPerTile, tiles); });
 }
 BENCHMARK(BM_NavigationFrameAtLevelDensity)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -187,29 +194,7 @@ void BM_NavigationFrameFieldsApart(benchmark::State& state) {
       }
     }
   }});
-  RandomGenerator rng(42);
-  std::vector<NavAgent*> agents;
-  std::vector<Vector3> homes;
-  for (int i = 0; i < count; ++i) {
-    const Vector3 home = FieldCentre(i / kAgentsPerTile, fields);
-    GameObject* go = world.scene().CreateGameObject("soldier");
-    go->transform()->SetPosition(RandomPointIn(rng, home));
-    NavAgent* a = go->AddComponent<NavAgent>();
-    a->SetStoppingDistance(0.3f);
-    a->SetDestination(RandomPointIn(rng, home));
-    agents.push_back(a);
-    homes.push_back(home);
-  }
-  world.Step(60);  // past the first path searches
-  auto walk = [&] {
-    for (size_t i = 0; i < agents.size(); ++i)
-      if (!agents[i]->hasPath()) agents[i]->SetDestination(RandomPointIn(rng, homes[i]));
-  };
-  for (auto _ : state) {
-    world.Step();
-    walk();
-  }
-  Counters(state, world, agents.size(), walk);
+  WalkAroundHomes(state, world, count, [fields](int i) { return FieldCentre(i / kAgentsPerTile, fields); });
 }
 BENCHMARK(BM_NavigationFrameFieldsApart)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
