@@ -63,6 +63,11 @@ class CombatFaults : public boardtest::LevelFixture {
     world.StepSeconds(0.4);
     ASSERT_EQ(d->Hand()->InHandItem(), w);
   }
+  // A piece thrown to `d` from a cell: its turn to take it, and the turn back.
+  void Throw(Defender* d, int cell) {
+    boardtest::LevelFixture::Put(boardtest::ArmorPiece, cell);
+    d->LookAtTarget(CellAt(cell)->MovingObject()->Throwable(), 0);
+  }
 };
 
 }  // namespace
@@ -96,8 +101,7 @@ TEST_F(CombatFaults, ADefenderThatDiesMidCatchNeverStartsFightingAsACorpse) {
   Defender* d = D(2);
   Arm(d);
   world.StepSeconds(0.5);
-  boardtest::LevelFixture::Put(boardtest::ArmorPiece, 4);
-  d->LookAtTarget(CellAt(4)->MovingObject()->Throwable(), 0);
+  Throw(d, 4);
   EXPECT_TRUE(d->turn().IsActive());
   d->health->UpdateHealth(1000);
   EXPECT_FALSE(d->turn().IsActive());
@@ -239,4 +243,43 @@ TEST_F(CombatFaults, AThrowLeavesNothingForTheSellAreaOfTheSameRelease) {
   EXPECT_EQ(table->currentmMovingObject.get(), nullptr);
   EXPECT_LT(world.scene().FindObjectOfType<ItemThrower>()->ExecutionOrder(),
             world.scene().FindObjectOfType<TrashSell>()->ExecutionOrder());
+}
+
+// A defender that turns to take a throw while aiming at an enemy, whose enemy dies as the turn
+// ends: it stands down and aims at nobody, rather than going on shooting at no one with its aim
+// on the body.
+TEST_F(CombatFaults, AnEnemyThatDiesAsTheDefenderIsBackFromAThrowLeavesItStoodDown) {
+  // The defender nearest to the first waypoint, armed and back from a throw's turn: it looks.
+  WayPoint* w = W(0);
+  Defender* d = nullptr;
+  for (const engine::Ref<Soldier>& ref : defenders->Soldiers())
+    if (auto* candidate = dynamic_cast<Defender*>(ref.get());
+        candidate && (!d || (candidate->transform()->position() - w->transform()->position()).magnitude() <
+                                (d->transform()->position() - w->transform()->position()).magnitude()))
+      d = candidate;
+  ASSERT_NE(d, nullptr);
+  Arm(d);
+  Throw(d, 4);
+  world.StepSeconds(4.0);
+  ASSERT_TRUE(d->CoroutineShootChecker.IsRunning());
+
+  // An enemy at cover, in its sight.
+  Enemy* e = SpawnEnemy(w->transform()->position());
+  e->SetTarget(w);
+  for (int i = 0; i < 300 && d->CurrentTarget.get() != e; ++i) world.Step();
+  ASSERT_EQ(d->CurrentTarget.get(), e) << "the defender never saw the enemy";
+  world.StepSeconds(0.5);
+  ASSERT_TRUE(d->shoot);
+
+  // A second throw; the enemy dies in the frame the defender is back and looks again.
+  Throw(d, 5);
+  world.Step();
+  ASSERT_FALSE(d->CoroutineShootChecker.IsRunning());
+  for (int i = 0; i < 600 && !d->CoroutineShootChecker.IsRunning(); ++i) world.Step();
+  ASSERT_TRUE(d->CoroutineShootChecker.IsRunning());
+  e->health->UpdateHealth(100000);
+  ASSERT_FALSE(e->IsAlive());
+  world.StepSeconds(1.0);
+  EXPECT_EQ(d->CurrentTarget.get(), nullptr);
+  EXPECT_FALSE(d->shoot) << "the defender goes on shooting with nobody to shoot at";
 }
