@@ -106,11 +106,18 @@ TEST(RestTest, WhatDisturbsAFrozenBodyBringsItBack) {
   }
 }
 
-TEST(RestTest, JointedBodiesFreezeAndThawTogether) {
-  mftest::TestWorld w;
-  MakeGround(w);
-  GameObject* a = MakeBox(w, {0, 1.0f, 0}, {1, 0.3f, 0.3f});
-  GameObject* b = MakeBox(w, {1.1f, 1.0f, 0}, {1, 0.3f, 0.3f});
+namespace {
+
+// Two boxes side by side at height y, hinged where they meet.
+struct HingedPair {
+  GameObject* a;
+  GameObject* b;
+  Rigidbody* ra;
+  Rigidbody* rb;
+};
+HingedPair MakeHingedPair(mftest::TestWorld& w, float y) {
+  GameObject* a = MakeBox(w, {0, y, 0}, {1, 0.3f, 0.3f});
+  GameObject* b = MakeBox(w, {1.1f, y, 0}, {1, 0.3f, 0.3f});
   Rigidbody* ra = AddBody(a);
   Rigidbody* rb = AddBody(b);
   a->AddComponentWith<HingeJoint>([&](HingeJoint& j) {
@@ -118,6 +125,15 @@ TEST(RestTest, JointedBodiesFreezeAndThawTogether) {
     j.SetAnchor({0.55f, 0, 0});
     j.SetAxis({0, 0, 1});
   });
+  return {a, b, ra, rb};
+}
+
+}  // namespace
+
+TEST(RestTest, JointedBodiesFreezeAndThawTogether) {
+  mftest::TestWorld w;
+  MakeGround(w);
+  auto [a, b, ra, rb] = MakeHingedPair(w, 1.0f);
   for (int i = 0; i < 600 && Frozen() == 0; ++i) w.Step();
   ASSERT_EQ(Frozen(), 2);  // never one without the other
   // A push on one brings both back, still held together.
@@ -214,15 +230,7 @@ TEST(RestTest, AKinematicBodyCarriedByOneAtRestDoesNotKeepItAwake) {
 TEST(RestTest, SleepPutsAJointedGroupToRestWhereItStandsUntilPushed) {
   mftest::TestWorld w;
   MakeGround(w);
-  GameObject* a = MakeBox(w, {0, 3.0f, 0}, {1, 0.3f, 0.3f});
-  GameObject* b = MakeBox(w, {1.1f, 3.0f, 0}, {1, 0.3f, 0.3f});
-  Rigidbody* ra = AddBody(a);
-  Rigidbody* rb = AddBody(b);
-  a->AddComponentWith<HingeJoint>([&](HingeJoint& j) {
-    j.SetConnectedBody(rb);
-    j.SetAnchor({0.55f, 0, 0});
-    j.SetAxis({0, 0, 1});
-  });
+  auto [a, b, ra, rb] = MakeHingedPair(w, 3.0f);
   w.Step(10);  // falling
   // One of them alone is not at rest: its partner still falls and carries it along.
   ra->Sleep();
