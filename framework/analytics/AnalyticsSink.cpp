@@ -139,17 +139,22 @@ void AnalyticsSink::WriteHere(bool last) {
     _writeFailing = false;
     return;
   }
+  WriteFailed(batch, error, last, "with the next ones");
+}
+
+void AnalyticsSink::WriteFailed(std::vector<std::string>& batch, const std::string& error, bool giveUp,
+                                const char* retry) {
   ++_stats.writeFailures;
-  if (last) {
+  if (giveUp) {
     engine::Log::Error("analytics: " + std::to_string(batch.size()) + " lines of '" + _options.stream +
                        "' could not be written to " + _options.file.string() + " (" + error + ")");
     return;
   }
   if (!_writeFailing)
     engine::Log::Warning("analytics: cannot write " + _options.file.string() + " (" + error +
-                         "); the lines are kept and written again with the next ones");
+                         "); the lines are kept and written again " + retry);
   _writeFailing = true;
-  // Back in front, so the file keeps the order of the events.
+  // Back in front of anything sent meanwhile, so the file keeps the order of the events.
   batch.insert(batch.end(), std::make_move_iterator(_toWrite.begin()), std::make_move_iterator(_toWrite.end()));
   _toWrite.swap(batch);
 }
@@ -207,7 +212,6 @@ bool AnalyticsSink::AppendToFile(const std::vector<std::string>& lines, std::str
 }
 
 void AnalyticsSink::FileLoop() {
-  bool failing = false;
   std::unique_lock lock(_mutex);
   for (;;) {
     _wake.wait(lock, [&] { return !_toWrite.empty() || _stopping; });
@@ -224,22 +228,10 @@ void AnalyticsSink::FileLoop() {
       _stats.written += batch.size();
       if (!_options.endpoint.empty() && !_postDisabled)
         for (auto& l : batch) _toPost.push_back(std::move(l));
-      failing = false;
+      _writeFailing = false;
     } else {
-      ++_stats.writeFailures;
       const bool giveUp = _stopping;
-      if (giveUp) {
-        engine::Log::Error("analytics: " + std::to_string(batch.size()) + " lines of '" + _options.stream +
-                           "' could not be written to " + _options.file.string() + " (" + error + ")");
-      } else {
-        if (!failing)
-          engine::Log::Warning("analytics: cannot write " + _options.file.string() + " (" + error +
-                               "); the lines are kept and written again shortly");
-        failing = true;
-        // Back in front of anything sent meanwhile, so the file keeps the order of the events.
-        batch.insert(batch.end(), std::make_move_iterator(_toWrite.begin()), std::make_move_iterator(_toWrite.end()));
-        _toWrite.swap(batch);
-      }
+      WriteFailed(batch, error, giveUp, "shortly");
       _idle.notify_all();
       _wake.notify_all();
       if (giveUp) break;

@@ -80,6 +80,9 @@ class AnalyticsSink {
   // Without threads (engine::Threads): the file worker's turn, on the caller's thread. `last`
   // gives up lines that cannot be written instead of keeping them for the next turn.
   void WriteHere(bool last);
+  // A batch that could not be written (the lock held): given up, or kept in front of the lines
+  // sent meanwhile; the warning is logged once a failing run. `retry` says when it is tried again.
+  void WriteFailed(std::vector<std::string>& batch, const std::string& error, bool giveUp, const char* retry);
   bool AppendToFile(const std::vector<std::string>& lines, std::string& error);
 
   const AnalyticsSinkOptions _options;
@@ -99,7 +102,7 @@ class AnalyticsSink {
   Stats _stats;
   int _fd = -1;  // file worker only
   bool _postDisabled = false;  // an endpoint this build cannot post to (no threads, no HTTP)
-  bool _writeFailing = false;  // WriteHere only: the warning is logged once a failing run
+  bool _writeFailing = false;  // writes are failing: their warning is logged once a run (under _mutex)
 
   std::thread _fileThread;
   std::thread _postThread;
