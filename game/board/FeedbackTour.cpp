@@ -28,8 +28,6 @@ namespace {
 using Template::MoneySystem;
 
 // The script runs on the frames of the level, counted from its load; each step acts once.
-void RestoreTutorialKey();
-
 class Tour : public engine::Subsystem {
  public:
   void OnSceneLoaded(engine::Scene& scene) override {
@@ -137,38 +135,38 @@ class Tour : public engine::Subsystem {
       }
   }
 
+ public:
+  // The tour shows the board as a returning player sees it: under the tutorial every buy but
+  // the first is swallowed and no refusal would show. The profile's own key is given back when
+  // the level goes.
+  void TakeTutorialKey() {
+    _keyTaken = true;
+    _savedKey.reset();
+    if (engine::Preferences::HasKey(Tutorial::PrefsKey)) _savedKey = engine::Preferences::GetInt(Tutorial::PrefsKey);
+    engine::Preferences::SetInt(Tutorial::PrefsKey, 1);
+  }
+
+ private:
+  void RestoreTutorialKey() {
+    if (!_keyTaken) return;
+    _keyTaken = false;
+    if (_savedKey)
+      engine::Preferences::SetInt(Tutorial::PrefsKey, *_savedKey);
+    else
+      engine::Preferences::DeleteKey(Tutorial::PrefsKey);
+  }
+
   bool _active = false;
   bool _done = false;
   int _frame = 0;
+  bool _keyTaken = false;
+  std::optional<int32_t> _savedKey;
 };
-
-// The tour shows the board as a returning player sees it: under the tutorial every buy but the
-// first is swallowed and no refusal would show. The profile's own key is given back at the end.
-std::optional<int32_t> g_savedTutorialKey;
-bool g_tutorialKeyTaken = false;
-
-void TakeTutorialKey() {
-  g_tutorialKeyTaken = true;
-  if (engine::Preferences::HasKey(Tutorial::PrefsKey))
-    g_savedTutorialKey = engine::Preferences::GetInt(Tutorial::PrefsKey);
-  engine::Preferences::SetInt(Tutorial::PrefsKey, 1);
-}
-
-void RestoreTutorialKey() {
-  if (!g_tutorialKeyTaken) return;
-  g_tutorialKeyTaken = false;
-  if (g_savedTutorialKey)
-    engine::Preferences::SetInt(Tutorial::PrefsKey, *g_savedTutorialKey);
-  else
-    engine::Preferences::DeleteKey(Tutorial::PrefsKey);
-  g_savedTutorialKey.reset();
-}
 
 }  // namespace
 
 void BuildFeedbackTour(engine::Scene&, bool) {
-  TakeTutorialKey();
-  engine::Engine::Current().Get<Tour>();
+  engine::Engine::Current().Get<Tour>().TakeTutorialKey();
   engine::SceneManager::LoadScene(1);
 }
 
