@@ -18,6 +18,7 @@ void SoakMonitor::OnSceneBuilt(engine::Scene& scene) {
   _sceneLoadedAt = engine::Time::frameCount();
   if (levelInPlay) _level = levelInPlay();
   Keep(_objects.OnSceneBuilt(scene));
+  if (sceneBuilt) sceneBuilt(scene);
 }
 
 void SoakMonitor::OnSceneLoaded(engine::Scene& scene) {

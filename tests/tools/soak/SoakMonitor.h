@@ -25,6 +25,9 @@ class SoakMonitor : public engine::Subsystem {
  public:
   // The level in play, as the caller counts them, given to each fault; asked at each load.
   std::function<int()> levelInPlay;
+  // Called once each scene is built, before its first frame: the moment when what a scene holds
+  // depends only on which scene it is, not on how far its fight has gone.
+  std::function<void(const engine::Scene&)> sceneBuilt;
 
   void OnSceneBuilt(engine::Scene& scene) override;
   void OnSceneLoaded(engine::Scene& scene) override;

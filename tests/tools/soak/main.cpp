@@ -4,10 +4,13 @@
 // the invariants; at each level's end the memory is sampled. The first broken invariant ends the
 // run with a line naming it, the level and the frame, and exit status 1; growth of the memory and
 // levels that cannot end are said when seen and fail the run at its end. The memory judged is the
-// resident memory, or under the address sanitizer the heap in use: there the resident memory
-// also holds the sanitizer's quarantine and allocator caches, which fill and settle over the
-// first few hundred levels whatever the program does (scripts/soak judges the resident memory on
-// a build without the sanitizers).
+// resident memory at each level's end, or under the address sanitizer the heap in use at each
+// scene's build: there the resident memory also holds the sanitizer's quarantine and allocator
+// caches, which fill and settle over the first few hundred levels whatever the program does
+// (scripts/soak judges the resident memory on a build without the sanitizers). The heap is read
+// when a scene has just been built, before its first frame, and compared with the same scene's
+// build after level 10: at a level's end it holds however many bodies, particles and sounds the
+// fight happened to leave, a swing of a tenth of the heap from one level to the next.
 //
 // Usage: mergefront_soak LEVELS [--seed N] [--data DIR] [--profile DIR] [--curve-every N]
 //                               [--growth PERCENT] [--break money|board|soldiers|objects]
@@ -21,10 +24,12 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +81,7 @@ struct Memory {
   double rssMiB = 0.0;
   double peakMiB = 0.0;
   double heapMiB = -1.0;  // what the program holds allocated, where the sanitizer's allocator says
+  double builtHeapMiB = -1.0;  // the same when the level's scene had just been built
 };
 
 Memory ReadMemory() {
@@ -95,14 +101,18 @@ Memory ReadMemory() {
   return m;
 }
 
-// The figure whose growth fails the run, and its name in the lines that say so.
-double Judged(const Memory& m) { return m.heapMiB >= 0.0 ? m.heapMiB : m.rssMiB; }
-const char* JudgedName(const Memory& m) { return m.heapMiB >= 0.0 ? "heap in use" : "resident"; }
+// The heap in use each time one scene is built, from its first build at or after level 10.
+struct HeapAtBuild {
+  double baseMiB = -1.0;
+  int baseLevel = 0;
+  double leastMiB = 0.0, mostMiB = 0.0;
+  int builds = 0;
+};
 
 std::string HeapText(const Memory& m) {
   if (m.heapMiB < 0.0) return {};
-  char text[48];
-  std::snprintf(text, sizeof text, "  heap in use %6.1f MiB", m.heapMiB);
+  char text[80];
+  std::snprintf(text, sizeof text, "  heap in use %6.1f MiB (%6.1f at its build)", m.heapMiB, m.builtHeapMiB);
   return text;
 }
 
@@ -239,13 +249,40 @@ int Run(const Options& o) {
   const auto wallStart = std::chrono::steady_clock::now();
   std::vector<Sample> samples;
   monitor.levelInPlay = [&samples] { return static_cast<int>(samples.size()) + 1; };
+  std::string grewAt;
+  std::map<int, HeapAtBuild> heapAtBuild;
+  double lastBuiltHeapMiB = -1.0;
+  monitor.sceneBuilt = [&](const engine::Scene& scene) {
+    const Memory m = ReadMemory();
+    const int level = static_cast<int>(samples.size()) + 1;
+    lastBuiltHeapMiB = m.heapMiB;
+    if (m.heapMiB < 0.0 || level < o.growthFrom) return;
+    HeapAtBuild& h = heapAtBuild[scene.buildIndex()];
+    if (h.builds++ == 0) {
+      h.baseMiB = h.leastMiB = h.mostMiB = m.heapMiB;
+      h.baseLevel = level;
+      return;
+    }
+    h.leastMiB = std::min(h.leastMiB, m.heapMiB);
+    h.mostMiB = std::max(h.mostMiB, m.heapMiB);
+    // Said at the end: the run goes on, so the whole curve is seen.
+    if (grewAt.empty() && m.heapMiB > h.baseMiB * (1.0 + o.growthPercent / 100.0)) {
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "soak: FAIL memory at level %d (build index %d), frame %lld: heap in use %.1f MiB at the scene's "
+                    "build, more than %g%% above the %.1f MiB of its build at level %d  (resident %.1f MiB)",
+                    level, scene.buildIndex(), static_cast<long long>(engine::Time::frameCount()), m.heapMiB,
+                    o.growthPercent, h.baseMiB, h.baseLevel, m.rssMiB);
+      grewAt = line;
+      std::printf("%s (the run goes on)\n", grewAt.c_str());
+    }
+  };
   engine.LoadSceneNow(0);
 
   std::optional<std::string> failure;
   double levelStartedAt = 0.0;
   bool broken = false;
   std::vector<int> stuckLevels;
-  std::string grewAt;
   std::string firstStuck;
   int stuckAtLevel = 0;
   int64_t fightFrames = 0;
@@ -271,22 +308,24 @@ int Run(const Options& o) {
     while (samples.size() < played.size()) {
       const game::LevelPlayed& l = played[samples.size()];
       samples.push_back({static_cast<int>(samples.size()) + 1, l.buildIndex, l.outcome, ReadMemory()});
+      samples.back().memory.builtHeapMiB = lastBuiltHeapMiB;
       const Sample& s = samples.back();
       levelStartedAt = engine::Time::timeAsDouble();
       if (s.level == 1 || s.level == o.growthFrom || s.level % o.curveEvery == 0 || s.level == o.levels)
         std::printf("soak: level %5d  build index %d  %-4s  rss %7.1f MiB  peak %7.1f MiB%s\n", s.level, s.buildIndex,
                     s.outcome.c_str(), s.memory.rssMiB, s.memory.peakMiB, HeapText(s.memory).c_str());
       std::fflush(stdout);
-      if (s.level > o.growthFrom) {
-        const double base = Judged(samples[static_cast<size_t>(o.growthFrom - 1)].memory);
+      // Under the sanitizer the heap is judged at the scene builds instead (above).
+      if (s.level > o.growthFrom && s.memory.heapMiB < 0.0) {
+        const double base = samples[static_cast<size_t>(o.growthFrom - 1)].memory.rssMiB;
         // Said at the end: the run goes on, so the whole curve is seen.
-        if (grewAt.empty() && Judged(s.memory) > base * (1.0 + o.growthPercent / 100.0)) {
+        if (grewAt.empty() && s.memory.rssMiB > base * (1.0 + o.growthPercent / 100.0)) {
           char line[256];
           std::snprintf(line, sizeof line,
-                        "soak: FAIL memory at level %d (build index %d), frame %lld: %s %.1f MiB, "
-                        "more than %g%% above the %.1f MiB of level %d  (resident %.1f MiB)",
-                        s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()),
-                        JudgedName(s.memory), Judged(s.memory), o.growthPercent, base, o.growthFrom, s.memory.rssMiB);
+                        "soak: FAIL memory at level %d (build index %d), frame %lld: resident %.1f MiB, "
+                        "more than %g%% above the %.1f MiB of level %d",
+                        s.level, s.buildIndex, static_cast<long long>(engine::Time::frameCount()), s.memory.rssMiB,
+                        o.growthPercent, base, o.growthFrom);
           grewAt = line;
           std::printf("%s (the run goes on)\n", grewAt.c_str());
         }
@@ -334,9 +373,13 @@ int Run(const Options& o) {
                 base.rssMiB, o.growthFrom, last.rssMiB, samples.size(), 100.0 * (last.rssMiB / base.rssMiB - 1.0),
                 last.peakMiB);
     if (base.heapMiB > 0.0)
-      std::printf("soak: heap in use %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%), the figure judged here "
-                  "(the resident memory holds the sanitizer's own)\n",
+      std::printf("soak: heap in use at the levels' ends %.1f MiB at level %d, %.1f MiB at level %zu (%+.1f%%)\n",
                   base.heapMiB, o.growthFrom, last.heapMiB, samples.size(), 100.0 * (last.heapMiB / base.heapMiB - 1.0));
+    for (const auto& [index, h] : heapAtBuild)
+      std::printf("soak: heap in use when build index %d is built, the figure judged here (the resident memory holds "
+                  "the sanitizer's own): %.1f MiB at level %d, %.1f..%.1f MiB over %d builds (most %+.1f%%)\n",
+                  index, h.baseMiB, h.baseLevel, h.leastMiB, h.mostMiB, h.builds,
+                  100.0 * (h.mostMiB / h.baseMiB - 1.0));
   } else if (!samples.empty()) {
     std::printf("soak: resident memory %.1f MiB at the end, peak %.1f MiB (growth is judged from level %d on)\n",
                 samples.back().memory.rssMiB, samples.back().memory.peakMiB, o.growthFrom);
@@ -381,7 +424,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data", o.dataDir, "Folder of the game's data files");
   cli.add_option("--profile", o.profileDir, "Profile folder (default: the XDG config folder); its preferences are deleted at the start");
   cli.add_option("--curve-every", o.curveEvery, "Print the memory every N levels")->check(CLI::PositiveNumber);
-  cli.add_option("--growth", o.growthPercent, "The judged memory (resident, or the heap in use under the address sanitizer) may grow this many percent after level 10");
+  cli.add_option("--growth", o.growthPercent, "The judged memory (resident at the levels' ends, or under the address sanitizer the heap in use at each scene's build) may grow this many percent above its figure at level 10");
   cli.add_option("--break", o.breakKind, "The control: break this invariant once, in the second level")
       ->check(CLI::IsMember({"money", "board", "soldiers", "objects"}));
   CLI11_PARSE(cli, argc, argv);
