@@ -38,8 +38,9 @@ mf_build() {
   if [[ ! -f "build/$preset/CMakeCache.txt" ]]; then
     cmake --preset "$preset" >/dev/null
   fi
-  local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  # CMAKE_BUILD_PARALLEL_LEVEL, where set, holds (a shared machine); otherwise every core.
+  local jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-}"
+  [[ -n "$jobs" ]] || jobs="$(nproc 2>/dev/null || echo 2)"
   if (($# > 0)); then
     cmake --build --preset "$preset" -j "$jobs" --target "$@"
   else
