@@ -123,23 +123,11 @@ MF_LEG_INLINE float SymmetricDraw(RandomGenerator& random, float r) {
   return -r + (r - -r) * random.Value();
 }
 
-// Random::insideUnitSphere's draws, the same way: a point of the cube, drawn again until it lies
-// in the sphere. Two tries are drawn at a time and the first one inside is kept, with the
-// generator where that try left it: the same numbers as one try at a time, but a pick in place of
-// a branch that goes either way about as often (half the tries miss), which the processor
-// cannot predict.
+// Random::insideUnitSphere's draws, the same way.
 MF_LEG_INLINE Vector3 InsideUnitSphere(RandomGenerator& random) {
   for (;;) {
-    RandomGenerator afterFirst = random;
-    const Vector3 p{SymmetricDraw(afterFirst, 1.0f), SymmetricDraw(afterFirst, 1.0f), SymmetricDraw(afterFirst, 1.0f)};
-    RandomGenerator afterSecond = afterFirst;
-    const Vector3 q{SymmetricDraw(afterSecond, 1.0f), SymmetricDraw(afterSecond, 1.0f), SymmetricDraw(afterSecond, 1.0f)};
-    const bool first = p.sqrMagnitude() <= 1.0f;
-    if (first || q.sqrMagnitude() <= 1.0f) {
-      random = first ? afterFirst : afterSecond;
-      return first ? p : q;
-    }
-    random = afterSecond;
+    Vector3 p{SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f)};
+    if (p.sqrMagnitude() <= 1.0f) return p;
   }
 }
 
