@@ -19,4 +19,13 @@ const LaneConstants kLanes = {
     Lanes(kHalfAngle),
 };
 
+void SinCosLaneByLane(Float4 x, Float4& s, Float4& c) {
+  for (int i = 0; i < 4; ++i) {
+    float si, ci;
+    SinCos(x[i], si, ci);
+    s[i] = si;
+    c[i] = ci;
+  }
+}
+
 }  // namespace engine::tween_detail

@@ -135,6 +135,10 @@ MF_TWEEN_INLINE void SinCosSmall(Float4 x, Float4& s, Float4& c) {
   s = reinterpret_cast<Float4>((reinterpret_cast<Int4>(sp) & ~signBit) | (reinterpret_cast<Int4>(x) & signBit));
 }
 
+// SinCos of each lane on its own (some lane beyond a half turn), out of line: inlined, its lanes'
+// trip through memory would give every caller a stack frame.
+__attribute__((noinline)) void SinCosLaneByLane(Float4 x, Float4& s, Float4& c);
+
 // SinCos of four angles in one pass.
 MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
   const Int4 signBit = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
@@ -155,12 +159,7 @@ MF_TWEEN_INLINE void SinCos(Float4 x, Float4& s, Float4& c) {
     return;
   }
   if (!AllLanes(r <= kLanes.pi)) {
-    for (int i = 0; i < 4; ++i) {
-      float si, ci;
-      SinCos(x[i], si, ci);
-      s[i] = si;
-      c[i] = ci;
-    }
+    SinCosLaneByLane(x, s, c);
     return;
   }
   const Float4 folded = kLanes.pi - r;

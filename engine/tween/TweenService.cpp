@@ -240,33 +240,73 @@ __attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
   s.to = k > static_cast<int>(s.cycles) ? Vector4{} : Pack(DrawShakeOffset(r, k));
 }
 
-// Offset at play fraction u, as four lanes (x, y, z, 0). Legs are only ever walked forwards: an
-// ease that runs time back holds the shake at its current leg's start. Inlined into the frame's
-// walk (a new leg is not). The lanes are Vector3::LerpUnclamped's sums, bit for bit.
-inline __attribute__((always_inline)) tween_detail::Float4 ShakeOffset4(TweenRecord& r, float u) {
-  if (u >= 1.0f) return tween_detail::Float4{0.0f, 0.0f, 0.0f, 0.0f};
+// The leg play fraction u falls in, and f = u (N + 1), from which a frame takes its place in it.
+MF_LEG_INLINE int ShakeLegAt(const TweenRecord& r, float u, float& f) {
   int legs = static_cast<int>(r.shape.cycles) + 1;
-  float f = std::max(0.0f, u) * static_cast<float>(legs);
+  f = std::max(0.0f, u) * static_cast<float>(legs);
   // f is not negative, so truncation is its floor (and needs no library call).
-  int leg = std::min(legs - 1, static_cast<int>(f));
-  while (r.shape.leg < leg) NextShakeLeg(r);
-  float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
-  const tween_detail::Float4 a = tween_detail::Load4(r.shape.from), b = tween_detail::Load4(r.shape.to);
-  return a + (b - a) * local;
+  return std::min(legs - 1, static_cast<int>(f));
 }
 
-inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
+// Legs are only ever walked forwards: an ease that runs time back holds the shake at its current
+// leg's start.
+__attribute__((noinline)) void WalkShakeLegs(TweenRecord& r, float u) {
+  if (u >= 1.0f) return;
+  float f;
+  const int leg = ShakeLegAt(r, u, f);
+  while (r.shape.leg < leg) NextShakeLeg(r);
+}
+
+// Offset at play fraction u, as four lanes (x, y, z, 0), when u lies in the current leg (or past
+// the end); false when a new leg is due first (WalkShakeLegs). The lanes are
+// Vector3::LerpUnclamped's sums, bit for bit.
+MF_LEG_INLINE bool ShakeOffsetInLeg(const TweenRecord& r, float u, tween_detail::Float4& offset) {
+  if (u >= 1.0f) {
+    offset = tween_detail::Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    return true;
+  }
+  float f;
+  if (r.shape.leg < ShakeLegAt(r, u, f)) return false;
+  float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
+  const tween_detail::Float4 a = tween_detail::Load4(r.shape.from), b = tween_detail::Load4(r.shape.to);
+  offset = a + (b - a) * local;
+  return true;
+}
+
+MF_LEG_INLINE tween_detail::Float4 ShakeOffset4(TweenRecord& r, float u) {
+  tween_detail::Float4 offset{};
+  if (!ShakeOffsetInLeg(r, u, offset)) {
+    WalkShakeLegs(r, u);
+    ShakeOffsetInLeg(r, u, offset);
+  }
+  return offset;
+}
+
+MF_LEG_INLINE Vector3 ShakeOffset(TweenRecord& r, float u) {
   const tween_detail::Float4 o = ShakeOffset4(r, u);
   return {o[0], o[1], o[2]};
 }
 
-// The shakes' values at play fraction e, out of line: kept out of Apply, they leave its other
-// kinds' code as it was. The rotation shake, the costliest tween of a frame, is called from the
-// walk directly, past Apply's switch.
-__attribute__((noinline)) void ApplyShakeRotation(TweenRecord& r, float e) {
-  const tween_detail::Float4 degrees = ShakeOffset4(r, e);
+MF_LEG_INLINE void SetShakeRotation(TweenRecord& r, tween_detail::Float4 degrees) {
   const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees) : tween_detail::EulerRotation4Lanes(degrees);
   r.transform->SetLocalRotationNearUnit(Lanes(tween_detail::Multiply4(tween_detail::Load4(r.from), q)));
+}
+
+__attribute__((noinline)) void ApplyShakeRotationNewLeg(TweenRecord& r, float e) {
+  WalkShakeLegs(r, e);
+  tween_detail::Float4 degrees{};
+  ShakeOffsetInLeg(r, e, degrees);
+  SetShakeRotation(r, degrees);
+}
+
+// The shakes' values at play fraction e, out of line: kept out of Apply, they leave its other
+// kinds' code as it was. The rotation shake, the costliest tween of a frame, is called from the
+// walk directly, past Apply's switch; a frame within its leg calls nothing (a new leg goes
+// through ApplyShakeRotationNewLeg), so it needs no registers saved or stack.
+__attribute__((noinline)) void ApplyShakeRotation(TweenRecord& r, float e) {
+  tween_detail::Float4 degrees{};
+  if (!ShakeOffsetInLeg(r, e, degrees)) return ApplyShakeRotationNewLeg(r, e);
+  SetShakeRotation(r, degrees);
 }
 
 __attribute__((noinline)) void ApplyShakePosition(TweenRecord& r, float e) {
