@@ -231,12 +231,6 @@ MF_TWEEN_INLINE Quaternion Multiply(Quaternion p, Float4 q) {
   return {r[0], r[1], r[2], r[3]};
 }
 
-// v's lanes picked: Shuffle<1, 2, 0, 3>(v) is (v.y, v.z, v.x, v.w).
-template <int A, int B, int C, int D>
-MF_TWEEN_INLINE Float4 Shuffle(Float4 v) {
-  return MF_TWEEN_SHUFFLE(v, A, B, C, D);
-}
-
 #undef MF_TWEEN_SHUFFLE
 #undef MF_TWEEN_SHUFFLE2
 #undef MF_TWEEN_INLINE

@@ -149,6 +149,10 @@ Vector3 RandomDirection(Vector3 mask) {
   return FirstAxis(mask);
 }
 
+// v scaled to unit length by one reciprocal (a leg's directions are unit to float rounding
+// either way; three divides are most of what a leg costs besides its draws).
+MF_LEG_INLINE Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
+
 // The draws Random::onUnitSphere makes, without its final divide: a point inside the unit sphere
 // and its length m, which the caller scales by where it needs to.
 MF_LEG_INLINE Vector3 SphereDraw(RandomGenerator& random, float& m) {
@@ -159,49 +163,30 @@ MF_LEG_INLINE Vector3 SphereDraw(RandomGenerator& random, float& m) {
   }
 }
 
-// A turned leg's vector work in four lanes (x, y, z, 0), each lane the scalar form's own sums, in
-// the same order: Vector3's Cross, Scale, products and sums, sqrMagnitude as ((x x + y y) + z z).
-using tween_detail::Float4;
-using tween_detail::Shuffle;
-
-MF_LEG_INLINE Float4 Lanes3(Vector3 v) { return Float4{v.x, v.y, v.z, 0.0f}; }
-
-MF_LEG_INLINE Float4 Cross4(Float4 a, Float4 b) {
-  return Shuffle<1, 2, 0, 3>(a) * Shuffle<2, 0, 1, 3>(b) - Shuffle<2, 0, 1, 3>(a) * Shuffle<1, 2, 0, 3>(b);
-}
-
-MF_LEG_INLINE float SqrMagnitude4(Float4 v) {
-  const Float4 s = v * v;
-  return s[0] + s[1] + s[2];
-}
-
-// v scaled to unit length by one reciprocal (a leg's directions are unit to float rounding
-// either way; three divides are most of what a leg costs besides its draws).
-MF_LEG_INLINE Float4 Unit4(Float4 v) { return v * (1.0f / std::sqrt(SqrMagnitude4(v))); }
-
 // The direction opposite `previous`, turned by up to `randomness` degrees, within the axes the
-// shake may use (`mask`, `axes` of them); its draws come from `random`.
-MF_LEG_INLINE Float4 TurnAway(Float4 previous, float randomness, Float4 mask, int axes, RandomGenerator& random) {
-  const Float4 back = -previous;
+// shake may use; its draws come from `random`.
+MF_LEG_INLINE Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask, RandomGenerator& random) {
+  Vector3 back = -previous;
+  int axes = static_cast<int>(mask.x + mask.y + mask.z);
   if (randomness <= 0.0f || axes < 2) return back;
-  Float4 axis;
+  Vector3 axis;
   if (axes == 2) {
     // Turning about the plane's normal keeps the direction in the plane.
-    axis = Float4{1.0f, 1.0f, 1.0f, 0.0f} - mask;
+    axis = Vector3::one() - mask;
   } else {
     // back x (p / m) is (back x p) / m, and only its direction is kept: the divide is left out.
     float m;
-    axis = Cross4(back, Lanes3(SphereDraw(random, m)));
-    if (SqrMagnitude4(axis) < 1e-8f * (m * m))
-      axis = Cross4(back, std::fabs(back[1]) < 0.9f ? Float4{0.0f, 1.0f, 0.0f, 0.0f} : Float4{1.0f, 0.0f, 0.0f, 0.0f});
-    axis = Unit4(axis);
+    axis = Vector3::Cross(back, SphereDraw(random, m));
+    if (axis.sqrMagnitude() < 1e-8f * (m * m))
+      axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
+    axis = Unit(axis);
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
   float angle = SymmetricDraw(random, randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
-  const Float4 turned = (back * c + Cross4(axis, back) * s) * mask;
-  return SqrMagnitude4(turned) > 1e-8f ? Unit4(turned) : back;
+  Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
+  return turned.sqrMagnitude() > 1e-8f ? Unit(turned) : back;
 }
 
 // Offset k of N (1-based).
@@ -215,10 +200,8 @@ Vector3 DrawShakeOffset(TweenRecord& r, int k) {
     // them (a chain of a dozen steps otherwise goes through memory at each), and is written back.
     RandomGenerator& shared = Random::Shared();
     RandomGenerator random = shared;
-    const int axes = static_cast<int>(mask.x + mask.y + mask.z);
-    const Float4 d = TurnAway(Lanes3(s.direction), s.randomness, Lanes3(mask), axes, random);
+    s.direction = TurnAway(s.direction, s.randomness, mask, random);
     shared = random;
-    s.direction = {d[0], d[1], d[2]};
   }
   float n = s.cycles;
   float amplitude = r.fadeOut ? (n - static_cast<float>(k) + 1.0f) / n : 1.0f;
