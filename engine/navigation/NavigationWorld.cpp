@@ -113,10 +113,13 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
   p.height = agent.height();
   p.maxAcceleration = agent.acceleration();
   p.maxSpeed = agent.speed();
-  // The ranges Detour's own examples use, in agent radii. Fewer radii (four) make a dense
-  // crowd's agents about a quarter cheaper, but change how fights play out (enemies walk in a
-  // crowd), so they stay until a change of the game's behaviour is wanted.
-  p.collisionQueryRange = agent.radius() * 12.0f;
+  // Other agents are avoided, and kept apart, within eight radii: 2.8 m for an enemy (0.35 m),
+  // which reaches the nearest one or two of a full wave on a level's field (17 m² an agent, some
+  // 2 m to the nearest). Detour's examples take twelve, which reaches about twice as many for a
+  // fifth more work an agent at every crowd size; the levels' win rates are the same at both
+  // (within the runs' noise). Four radii make enemies walk bunched together. The path shortcut
+  // range is Detour's (thirty radii).
+  p.collisionQueryRange = agent.radius() * 8.0f;
   p.pathOptimizationRange = agent.radius() * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;

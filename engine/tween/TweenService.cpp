@@ -19,7 +19,6 @@ using tween_detail::AsColor;
 using tween_detail::AsQuaternion;
 using tween_detail::AsVector2;
 using tween_detail::AsVector3;
-using tween_detail::EulerRotation;
 using tween_detail::Pack;
 using tween_detail::SinCos;
 using tween_detail::TextAccess;
@@ -87,6 +86,7 @@ Quaternion SlerpQ(const TweenRecord& r, float e) {
   // Unit to rounding for a slerp; a normalised lerp's is renormalised by the transform.
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
+Quaternion Lanes(tween_detail::Float4 q) { return {q[0], q[1], q[2], q[3]}; }
 Vector4 Add(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
 
@@ -112,16 +112,19 @@ Vector3 FirstAxis(Vector3 mask) {
   return Vector3::zero();
 }
 
+// A leg's helpers, inlined into the leg so its values stay in registers.
+#define MF_LEG_INLINE inline __attribute__((always_inline))
+
 // The shared generator's draws are made inline here (a leg draws up to a dozen numbers).
 // Range(-r, r), draw for draw and bit for bit, without its clamp: -r + 2r u stays within [-r, r]
 // for u in [0, 1] (doubling is exact, and rounding keeps the order of the ends).
-inline float SymmetricDraw(RandomGenerator& random, float r) {
+MF_LEG_INLINE float SymmetricDraw(RandomGenerator& random, float r) {
   if (!(r < 1e30f)) return random.Range(-r, r);  // 2r could overflow: the clamp is needed
   return -r + (r - -r) * random.Value();
 }
 
 // Random::insideUnitSphere's draws, the same way.
-Vector3 InsideUnitSphere(RandomGenerator& random) {
+MF_LEG_INLINE Vector3 InsideUnitSphere(RandomGenerator& random) {
   for (;;) {
     Vector3 p{SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f)};
     if (p.sqrMagnitude() <= 1.0f) return p;
@@ -148,11 +151,11 @@ Vector3 RandomDirection(Vector3 mask) {
 
 // v scaled to unit length by one reciprocal (a leg's directions are unit to float rounding
 // either way; three divides are most of what a leg costs besides its draws).
-Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
+MF_LEG_INLINE Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
 
 // The draws Random::onUnitSphere makes, without its final divide: a point inside the unit sphere
 // and its length m, which the caller scales by where it needs to.
-Vector3 SphereDraw(RandomGenerator& random, float& m) {
+MF_LEG_INLINE Vector3 SphereDraw(RandomGenerator& random, float& m) {
   for (;;) {
     Vector3 p = InsideUnitSphere(random);
     m = p.magnitude();
@@ -161,8 +164,8 @@ Vector3 SphereDraw(RandomGenerator& random, float& m) {
 }
 
 // The direction opposite `previous`, turned by up to `randomness` degrees, within the axes the
-// shake may use.
-Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
+// shake may use; its draws come from `random`.
+MF_LEG_INLINE Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask, RandomGenerator& random) {
   Vector3 back = -previous;
   int axes = static_cast<int>(mask.x + mask.y + mask.z);
   if (randomness <= 0.0f || axes < 2) return back;
@@ -173,13 +176,13 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
   } else {
     // back x (p / m) is (back x p) / m, and only its direction is kept: the divide is left out.
     float m;
-    axis = Vector3::Cross(back, SphereDraw(Random::Shared(), m));
+    axis = Vector3::Cross(back, SphereDraw(random, m));
     if (axis.sqrMagnitude() < 1e-8f * (m * m))
       axis = Vector3::Cross(back, std::fabs(back.y) < 0.9f ? Vector3::up() : Vector3::right());
     axis = Unit(axis);
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
-  float angle = SymmetricDraw(Random::Shared(), randomness);
+  float angle = SymmetricDraw(random, randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
   Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
@@ -190,7 +193,16 @@ Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask) {
 Vector3 DrawShakeOffset(TweenRecord& r, int k) {
   auto& s = r.shape;
   Vector3 mask = AxisMask(s.strength);
-  s.direction = k == 1 ? RandomDirection(mask) : TurnAway(s.direction, s.randomness, mask);
+  if (k == 1) {
+    s.direction = RandomDirection(mask);
+  } else {
+    // A leg's draws work on a copy of the shared generator, which stays in registers between
+    // them (a chain of a dozen steps otherwise goes through memory at each), and is written back.
+    RandomGenerator& shared = Random::Shared();
+    RandomGenerator random = shared;
+    s.direction = TurnAway(s.direction, s.randomness, mask, random);
+    shared = random;
+  }
   float n = s.cycles;
   float amplitude = r.fadeOut ? (n - static_cast<float>(k) + 1.0f) / n : 1.0f;
   return Vector3::Scale(s.direction, s.strength) * amplitude;
@@ -211,34 +223,73 @@ __attribute__((noinline)) void NextShakeLeg(TweenRecord& r) {
   s.to = k > static_cast<int>(s.cycles) ? Vector4{} : Pack(DrawShakeOffset(r, k));
 }
 
-// Offset at play fraction u, as four lanes (x, y, z, 0). Legs are only ever walked forwards: an
-// ease that runs time back holds the shake at its current leg's start. Inlined into the frame's
-// walk (a new leg is not). The lanes are Vector3::LerpUnclamped's sums, bit for bit.
-inline __attribute__((always_inline)) tween_detail::Float4 ShakeOffset4(TweenRecord& r, float u) {
-  if (u >= 1.0f) return tween_detail::Float4{0.0f, 0.0f, 0.0f, 0.0f};
+// The leg play fraction u falls in, and f = u (N + 1), from which a frame takes its place in it.
+MF_LEG_INLINE int ShakeLegAt(const TweenRecord& r, float u, float& f) {
   int legs = static_cast<int>(r.shape.cycles) + 1;
-  float f = std::max(0.0f, u) * static_cast<float>(legs);
+  f = std::max(0.0f, u) * static_cast<float>(legs);
   // f is not negative, so truncation is its floor (and needs no library call).
-  int leg = std::min(legs - 1, static_cast<int>(f));
-  while (r.shape.leg < leg) NextShakeLeg(r);
-  float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
-  const tween_detail::Float4 a = tween_detail::Load4(r.shape.from), b = tween_detail::Load4(r.shape.to);
-  return a + (b - a) * local;
+  return std::min(legs - 1, static_cast<int>(f));
 }
 
-inline __attribute__((always_inline)) Vector3 ShakeOffset(TweenRecord& r, float u) {
+// Legs are only ever walked forwards: an ease that runs time back holds the shake at its current
+// leg's start.
+__attribute__((noinline)) void WalkShakeLegs(TweenRecord& r, float u) {
+  if (u >= 1.0f) return;
+  float f;
+  const int leg = ShakeLegAt(r, u, f);
+  while (r.shape.leg < leg) NextShakeLeg(r);
+}
+
+// Offset at play fraction u, as four lanes (x, y, z, 0), when u lies in the current leg (or past
+// the end); false when a new leg is due first (WalkShakeLegs). The lanes are
+// Vector3::LerpUnclamped's sums, bit for bit.
+MF_LEG_INLINE bool ShakeOffsetInLeg(const TweenRecord& r, float u, tween_detail::Float4& offset) {
+  if (u >= 1.0f) {
+    offset = tween_detail::Float4{0.0f, 0.0f, 0.0f, 0.0f};
+    return true;
+  }
+  float f;
+  if (r.shape.leg < ShakeLegAt(r, u, f)) return false;
+  float local = Mathf::Clamp01(f - static_cast<float>(r.shape.leg));
+  const tween_detail::Float4 a = tween_detail::Load4(r.shape.from), b = tween_detail::Load4(r.shape.to);
+  offset = a + (b - a) * local;
+  return true;
+}
+
+MF_LEG_INLINE tween_detail::Float4 ShakeOffset4(TweenRecord& r, float u) {
+  tween_detail::Float4 offset{};
+  if (!ShakeOffsetInLeg(r, u, offset)) {
+    WalkShakeLegs(r, u);
+    ShakeOffsetInLeg(r, u, offset);
+  }
+  return offset;
+}
+
+MF_LEG_INLINE Vector3 ShakeOffset(TweenRecord& r, float u) {
   const tween_detail::Float4 o = ShakeOffset4(r, u);
   return {o[0], o[1], o[2]};
 }
 
+MF_LEG_INLINE void SetShakeRotation(TweenRecord& r, tween_detail::Float4 degrees) {
+  const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees) : tween_detail::EulerRotation4Lanes(degrees);
+  r.transform->SetLocalRotationNearUnit(Lanes(tween_detail::Multiply4(tween_detail::Load4(r.from), q)));
+}
+
+__attribute__((noinline)) void ApplyShakeRotationNewLeg(TweenRecord& r, float e) {
+  WalkShakeLegs(r, e);
+  tween_detail::Float4 degrees{};
+  ShakeOffsetInLeg(r, e, degrees);
+  SetShakeRotation(r, degrees);
+}
+
 // The shakes' values at play fraction e, out of line: kept out of Apply, they leave its other
 // kinds' code as it was. The rotation shake, the costliest tween of a frame, is called from the
-// walk directly, past Apply's switch.
+// walk directly, past Apply's switch; a frame within its leg calls nothing (a new leg goes
+// through ApplyShakeRotationNewLeg), so it needs no registers saved or stack.
 __attribute__((noinline)) void ApplyShakeRotation(TweenRecord& r, float e) {
-  const tween_detail::Float4 degrees = ShakeOffset4(r, e);
-  const tween_detail::Float4 q = r.smallTurns ? tween_detail::EulerRotation4Small(degrees)
-                                                    : tween_detail::EulerRotation4(Vector3{degrees[0], degrees[1], degrees[2]});
-  r.transform->SetLocalRotationNearUnit(tween_detail::Multiply(AsQuaternion(r.from), q));
+  tween_detail::Float4 degrees{};
+  if (!ShakeOffsetInLeg(r, e, degrees)) return ApplyShakeRotationNewLeg(r, e);
+  SetShakeRotation(r, degrees);
 }
 
 __attribute__((noinline)) void ApplyShakePosition(TweenRecord& r, float e) {
@@ -356,13 +407,14 @@ void Apply(TweenRecord& r, TweenExtras& x, float e) {
     case TweenKind::EulerRotation:
     case TweenKind::LocalEulerRotation: {
       const bool local = r.kind == TweenKind::LocalEulerRotation;
-      const Vector3 angles = LerpV3(r.from, r.to, e);
       if (e == 0.0f || e == 1.0f) {
-        const Quaternion q = Quaternion::Euler(angles);
+        const Quaternion q = Quaternion::Euler(LerpV3(r.from, r.to, e));
         local ? t->SetLocalRotation(q) : t->SetRotation(q);
       } else {
-        const Quaternion q = EulerRotation(angles);
-        local ? t->SetLocalRotationNearUnit(q) : t->SetRotationNearUnit(q);
+        // The angles' lanes are LerpV3's sums (from and to have w 0), kept in four lanes.
+        const tween_detail::Float4 a = tween_detail::Load4(r.from), b = tween_detail::Load4(r.to);
+        const tween_detail::Float4 q = tween_detail::EulerRotation4Lanes(a + (b - a) * e);
+        local ? t->SetLocalRotationNearUnit(Lanes(q)) : t->SetRotationNearUnit(Lanes(q));
       }
       break;
     }

@@ -106,6 +106,36 @@ TEST(TweenRotation, EveryFrameIsTheSlerpOfItsEasedTime) {
   }
 }
 
+// Every frame of a full turn is Quaternion::Euler of its eased angles; half-angles past a half
+// turn (ends beyond 360 degrees) take the lane-by-lane path.
+TEST(TweenRotation, EveryFrameOfAFullTurnIsTheEulerRotationOfItsEasedAngles) {
+  const Vector3 start{10, 20, 30};
+  const struct {
+    Ease ease;
+    Vector3 end;
+  } cases[] = {
+      {Ease::Linear, {0, 270, 30}},
+      {Ease::OutBack, {-720, 15, 90}},  // overshoots, beyond a whole turn
+      {Ease::InOutSine, {400, -30, 1000}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(engine::EaseName(k.ease));
+    mftest::TestWorld world;
+    Transform* t = world.Create("turned")->transform();
+    t->SetLocalEulerAngles(start);
+    const Vector3 from = t->localEulerAngles();
+    Tween h = Tweens::LocalRotate(t, k.end, 0.5f, engine::RotateMode::FullTurn).SetEase(k.ease);
+    float worst = 0.0f;
+    for (int frame = 1; h.IsActive(); ++frame) {
+      world.Step();
+      const float e = engine::EaseValue(k.ease, std::min(1.0f, static_cast<float>(frame) / 30.0f));
+      worst = std::max(worst, Gap(t->localRotation(), Quaternion::Euler(Vector3::LerpUnclamped(from, k.end, e)).normalized()));
+    }
+    EXPECT_LT(worst, 1e-6f);
+    EXPECT_EQ(t->localRotation(), Quaternion::Euler(k.end).normalized()) << "lands on exactly its end";
+  }
+}
+
 // Seeded shakes keep the path they took with the library's sines (recorded from that build):
 // the same random draws, offsets equal to float precision.
 TEST(TweenShake, SeededShakesKeepTheirRecordedPath) {
