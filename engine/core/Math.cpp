@@ -83,6 +83,38 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
+SlerpSpan SlerpSpan::Between(Quaternion a, Quaternion b) {
+  SlerpSpan span;
+  float d = Quaternion::Dot(a, b);
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  span.from = a;
+  span.to = b;
+  if (d > 0.9995f) {
+    span.near = true;
+    span.step = {b.x - a.x, b.y - a.y, b.z - a.z, b.w - a.w};
+    // a + step * t keeps each component of a (a zero's sign decided by step's) when every step
+    // component is a zero and t is positive.
+    const Quaternion& st = span.step;
+    span.still = st.x == 0.0f && st.y == 0.0f && st.z == 0.0f && st.w == 0.0f;
+    if (span.still) span.held = Quaternion{a.x + st.x, a.y + st.y, a.z + st.z, a.w + st.w}.normalized();
+    return span;
+  }
+  span.angle = std::acos(d);
+  span.sine = std::sin(span.angle);
+  return span;
+}
+
+Quaternion SlerpSpan::AtAnyFraction(float t) const {
+  const Quaternion& a = from;
+  if (near) return Quaternion{a.x + step.x * t, a.y + step.y * t, a.z + step.z * t, a.w + step.w * t}.normalized();
+  const Quaternion& b = to;
+  float wa = std::sin((1.0f - t) * angle) / sine, wb = std::sin(t * angle) / sine;
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
