@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale in a hierarchy. Children keep a sibling order (draw order for UI).
-// World values are cached and recomputed lazily after a change to the node or an ancestor.
+// World values are cached and recomputed lazily after a change to the node or an ancestor: the
+// world rotation and the world position each on their own when only they are read (a rig reads
+// bones it is about to turn), the whole matrix when it is.
 
 #include <cstdint>
 #include <cstring>
@@ -45,12 +47,12 @@ class Transform : public Component {
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
   Vector3 position() const {
-    const Matrix4x4& m = localToWorldMatrix();
-    return {m(0, 3), m(1, 3), m(2, 3)};
+    if (_dirty && !_positionFresh) RecomputePosition();
+    return {_localToWorld(0, 3), _localToWorld(1, 3), _localToWorld(2, 3)};
   }
   void SetPosition(Vector3 p);
   Quaternion rotation() const {
-    UpdateWorld();
+    if (_rotationDirty) RecomputeRotation();
     return _worldRotation;
   }
   void SetRotation(Quaternion q);
@@ -147,6 +149,10 @@ class Transform : public Component {
     if (_dirty) RecomputeWorld();
   }
   void RecomputeWorld() const;
+  // The world rotation alone, and the matrix's translation column alone (the parent's matrix
+  // made current): the very operations RecomputeWorld performs for them, so the values agree.
+  void RecomputeRotation() const;
+  void RecomputePosition() const;
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
@@ -154,7 +160,12 @@ class Transform : public Component {
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};
 
-  mutable bool _dirty = true;
+  // Invariants: a node with a stale rotation has a stale matrix; a stale matrix (or rotation)
+  // has stale ones below it; a current translation column under a stale matrix has only current
+  // matrices above it.
+  mutable bool _dirty = true;           // the world matrix is stale
+  mutable bool _rotationDirty = true;   // the world rotation is stale
+  mutable bool _positionFresh = false;  // the stale matrix's translation column is current
   mutable uint64_t _worldVersion = 0;
   mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
   mutable Quaternion _worldRotation;
