@@ -100,21 +100,10 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetLocalPosition(Vector3 p) { StorePose(p, _localRotation, _localScale); }
 
-void Transform::SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
-
 void Transform::SetLocalScale(Vector3 s) { StorePose(_localPosition, _localRotation, s); }
-
-void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-  StorePose(p, q.normalized(), _localScale);
-}
 
 void Transform::SetPosition(Vector3 p) {
   StorePose(_parent ? _parent->InverseTransformPoint(p) : p, _localRotation, _localScale);
-}
-
-void Transform::SetRotation(Quaternion q) {
-  StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
-            _localScale);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {

@@ -39,12 +39,14 @@ class Transform : public Component {
   Vector3 localPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p);
   Quaternion localRotation() const { return _localRotation; }
-  void SetLocalRotation(Quaternion q);
+  // Inline, as the ones below: passed to a call, a quaternion went through memory (a stalled
+  // 16-byte load of four 4-byte stores), and bones are turned many times a frame.
+  void SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
   Vector3 localScale() const { return _localScale; }
   void SetLocalScale(Vector3 s);
   Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
-  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q) { StorePose(p, q.normalized(), _localScale); }
 
   Vector3 position() const {
     if (_dirty && !_positionFresh) RecomputePosition();
@@ -55,7 +57,10 @@ class Transform : public Component {
     if (_rotationDirty) RecomputeRotation();
     return _worldRotation;
   }
-  void SetRotation(Quaternion q);
+  void SetRotation(Quaternion q) {
+    StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
+              _localScale);
+  }
   // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
   // step makes it unit again instead of a square root and a divide (1 / sqrt(n) is 1.5 - 0.5 n
   // to within 3/8 (n - 1)^2, under 4e-9 here). Anything further from unit length is normalised
