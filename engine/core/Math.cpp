@@ -77,9 +77,19 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
   }
-  float theta = std::acos(d);
-  float s = std::sin(theta);
-  float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
+  float wa, wb;
+  if (t == 1.0f || t == 0.0f) {
+    // At an end the weights are exact without the angle: sin(0) / s is +0 and sin(theta) / s is
+    // 1 (theta > 0.03 here, so s > 0), and at t = ±0 the far weight is t itself. A rig at full
+    // weight and an additive layer at full weight ask for these every frame.
+    wa = t == 1.0f ? 0.0f : 1.0f;
+    wb = t == 1.0f ? 1.0f : t;
+  } else {
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    wa = std::sin((1.0f - t) * theta) / s;
+    wb = std::sin(t * theta) / s;
+  }
   return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 

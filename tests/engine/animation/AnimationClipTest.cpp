@@ -48,7 +48,8 @@ TEST(AnimationClip, SamplingFromACursorMatchesThePlainSearchToTheBit) {
 
 // A prepared span gives what SlerpUnclamped gives, to the bit, for every kind of pair: apart,
 // on opposite hemispheres, near (the lerp), equal, equal but for the signs of zeros or of the
-// whole quaternion; at fractions inside the span, at its ends, and outside it.
+// whole quaternion; at fractions inside the span, at its ends (where SlerpUnclamped takes its
+// weights without the angle and the span does not), and outside it.
 TEST(SlerpSpan, SamplesMatchSlerpUnclampedToTheBit) {
   const Quaternion a = Quaternion::Euler(10, 20, 30);
   const Quaternion pairs[][2] = {
@@ -61,6 +62,9 @@ TEST(SlerpSpan, SamplesMatchSlerpUnclampedToTheBit) {
       {Quaternion{0.0f, -0.0f, 0.0f, 1.0f}, Quaternion{-0.0f, 0.0f, -0.0f, 1.0f}},
       {Quaternion{-0.0f, -0.0f, -0.0f, 1.0f}, Quaternion{-0.0f, -0.0f, -0.0f, 1.0f}},
       {Quaternion::Euler(0, 0, 45), Quaternion::Euler(0, 0, 45.001f)},
+      {Quaternion::identity(), Quaternion::Euler(0, 60, 0)},
+      {Quaternion::identity(), Quaternion{-0.0f, 0.5f, -0.0f, 0.8660254f}},
+      {Quaternion{-0.0f, -0.6f, 0.0f, 0.8f}, Quaternion{0.0f, 0.6f, -0.0f, 0.8f}},
   };
   const float fractions[] = {1e-30f, 0.001f, 0.25f, 0.5f, 0.7311f, 0.999f, 1.0f, 0.0f, -0.0f, -0.5f, 1.5f};
   for (size_t p = 0; p < std::size(pairs); ++p) {
