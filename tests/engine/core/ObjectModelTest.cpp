@@ -313,14 +313,16 @@ TEST_F(ObjectModel, PartialWorldReadsAgreeWithFullRecomputes) {
     Transform* p = partial[static_cast<size_t>(read)];
     Transform* f = full[static_cast<size_t>(read)];
     const Matrix4x4 fm = f->localToWorldMatrix();
-    if (what == 0) EXPECT_TRUE(same(p->rotation(), f->rotation())) << "step " << i;
-    if (what == 1)
+    if (what == 0) {
+      EXPECT_TRUE(same(p->rotation(), f->rotation())) << "step " << i;
+    } else if (what == 1) {
       for (int r = 0; r < 3; ++r)
         EXPECT_EQ(std::bit_cast<uint32_t>(p->position()[r]), std::bit_cast<uint32_t>(fm.m[3][r])) << "step " << i;
-    if (what == 2)
+    } else {
       for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
           EXPECT_EQ(std::bit_cast<uint32_t>(p->localToWorldMatrix().m[c][r]), std::bit_cast<uint32_t>(fm.m[c][r])) << "step " << i;
+    }
   }
   for (size_t n = 0; n < partial.size(); ++n) {
     EXPECT_TRUE(same(partial[n]->rotation(), full[n]->rotation())) << "node " << n;
