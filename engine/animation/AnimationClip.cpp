@@ -53,7 +53,7 @@ AnimationClip::AnimationClip(std::string name_, float length_, bool loop_)
 
 BoneTrack& AnimationClip::Track(std::string_view bone) {
   if (BoneTrack* t = FindTrack(bone)) return *t;
-  tracks.push_back(BoneTrack{std::string(bone), {}, {}});
+  tracks.push_back(BoneTrack{std::string(bone), {}, {}, {}});
   return tracks.back();
 }
 
@@ -70,7 +70,11 @@ const BoneTrack* AnimationClip::FindTrack(std::string_view bone) const {
 }
 
 AnimationClip& AnimationClip::Rotate(std::string_view bone, float time, Quaternion rotation) {
-  InsertSorted(Track(bone).rotation, time, rotation.normalized());
+  BoneTrack& track = Track(bone);
+  InsertSorted(track.rotation, time, rotation.normalized());
+  track.rotationSpans.clear();
+  for (size_t i = 0; i + 1 < track.rotation.size(); ++i)
+    track.rotationSpans.push_back(SlerpSpan::Between(track.rotation[i].value, track.rotation[i + 1].value));
   return *this;
 }
 
@@ -116,6 +120,7 @@ Quaternion AnimationClip::SampleRotation(const BoneTrack& track, float seconds, 
   float f;
   size_t i = SegmentFrom(keys, seconds, f, cursor);
   if (f <= 0.0f || i + 1 >= keys.size()) return keys[i].value;
+  if (track.rotationSpans.size() + 1 == keys.size()) return track.rotationSpans[i].At(Shape(f));
   return Quaternion::SlerpUnclamped(keys[i].value, keys[i + 1].value, Shape(f));
 }
 

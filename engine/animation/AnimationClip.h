@@ -26,6 +26,10 @@ struct BoneTrack {
   std::string bone;
   std::vector<Keyframe<Quaternion>> rotation;  // sorted by time
   std::vector<Keyframe<Vector3>> position;     // sorted by time; empty leaves the position alone
+  // The slerp of each pair of neighbouring rotation keys, prepared once (kept by the clip's
+  // builders): playback samples them every frame. Keys edited by hand leave them stale; a track
+  // whose spans do not number one fewer than its keys is sampled without them.
+  std::vector<SlerpSpan> rotationSpans;
 };
 
 enum class ClipInterpolation {
@@ -64,7 +68,7 @@ class AnimationClip {
   Vector3 SamplePosition(const BoneTrack& track, float seconds) const;
   // The same values, with the key search starting from `cursor`, the key the caller found last
   // time on that track (any value will do; it is updated): playback moves a key at a time, so
-  // a step or two replaces a binary search.
+  // a step or two replaces a binary search. Rotations come from the track's prepared spans.
   Quaternion SampleRotation(const BoneTrack& track, float seconds, uint32_t& cursor) const;
   Vector3 SamplePosition(const BoneTrack& track, float seconds, uint32_t& cursor) const;
 

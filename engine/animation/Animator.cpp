@@ -94,6 +94,7 @@ void Animator::Rebind() { Bind(); }
 
 void Animator::Bind() {
   _bindings.clear();
+  _stateBones.clear();
   _bound = true;
   if (!_controller) {
     _bones.clear();
@@ -143,6 +144,15 @@ void Animator::Bind() {
         if (!track.position.empty()) bone.positionAnimated = true;
         _bindings[li][si].push_back({static_cast<int>(ti), bi});
       }
+    }
+  }
+  _stateBones.resize(_bindings.size());
+  for (size_t li = 0; li < _bindings.size(); ++li) {
+    _stateBones[li].resize(_bindings[li].size());
+    for (size_t si = 0; si < _bindings[li].size(); ++si) {
+      std::vector<int>& bones = _stateBones[li][si];
+      for (const Binding& b : _bindings[li][si])
+        if (std::find(bones.begin(), bones.end(), b.bone) == bones.end()) bones.push_back(b.bone);
     }
   }
   _final.assign(_bones.size(), {});
@@ -357,6 +367,29 @@ void Animator::SampleState(int layer, int state, double time, std::vector<PoseEn
   }
 }
 
+void Animator::SampleStateBones(int layer, int state, double time, std::vector<PoseEntry>& out) const {
+  const auto& s = _controller->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  if (!s.clip) return;
+  for (int bone : _stateBones[static_cast<size_t>(layer)][static_cast<size_t>(state)]) {
+    PoseEntry& e = out[static_cast<size_t>(bone)];
+    e.rotationWeight = e.positionWeight = 0.0f;
+  }
+  const AnimationClip& clip = *s.clip;
+  float seconds = clip.ClipTime(static_cast<float>(time));
+  for (const Binding& b : _bindings[static_cast<size_t>(layer)][static_cast<size_t>(state)]) {
+    const BoneTrack& track = clip.tracks[static_cast<size_t>(b.track)];
+    PoseEntry& e = out[static_cast<size_t>(b.bone)];
+    if (!track.rotation.empty()) {
+      e.rotation = clip.SampleRotation(track, seconds, b.rotationCursor);
+      e.rotationWeight = 1.0f;
+    }
+    if (!track.position.empty()) {
+      e.position = clip.SamplePosition(track, seconds, b.positionCursor);
+      e.positionWeight = 1.0f;
+    }
+  }
+}
+
 void Animator::EvaluateAndApply() {
   const size_t n = _bones.size();
   if (n == 0) return;
@@ -368,28 +401,8 @@ void Animator::EvaluateAndApply() {
     const LayerRun& run = _layers[static_cast<size_t>(l)];
     float w = l == 0 ? 1.0f : run.weight;
     if (w <= 0.0f) continue;
-    if (run.next < 0) {
-      SampleState(l, run.current, run.time, _layerPose);
-    } else {
-      // Cross-fade: a bone one side does not animate fades between the other side's value and
-      // whatever lies below this layer.
-      SampleState(l, run.current, run.time, _scratchA);
-      SampleState(l, run.next, run.nextTime, _scratchB);
-      float t = run.duration > 0.0f ? Mathf::Clamp01(run.elapsed / run.duration) : 1.0f;
-      for (size_t i = 0; i < n; ++i) {
-        const PoseEntry& a = _scratchA[i];
-        const PoseEntry& b = _scratchB[i];
-        PoseEntry& o = _layerPose[i];
-        o.rotationWeight = a.rotationWeight * (1.0f - t) + b.rotationWeight * t;
-        o.positionWeight = a.positionWeight * (1.0f - t) + b.positionWeight * t;
-        if (a.rotationWeight > 0.0f && b.rotationWeight > 0.0f) o.rotation = Quaternion::Slerp(a.rotation, b.rotation, t);
-        else o.rotation = a.rotationWeight > 0.0f ? a.rotation : b.rotation;
-        if (a.positionWeight > 0.0f && b.positionWeight > 0.0f) o.position = Vector3::Lerp(a.position, b.position, t);
-        else o.position = a.positionWeight > 0.0f ? a.position : b.position;
-      }
-    }
     const bool additive = _controller->layers()[static_cast<size_t>(l)].blending == AnimatorLayerBlending::Additive;
-    for (size_t i = 0; i < n; ++i) {
+    auto blend = [&](size_t i) {
       const PoseEntry& p = _layerPose[i];
       if (additive) {
         const Bone& bone = _bones[i];
@@ -400,7 +413,7 @@ void Animator::EvaluateAndApply() {
         }
         if (p.positionWeight > 0.0f)
           _final[i].position += (p.position - bone.restPosition) * (w * p.positionWeight);
-        continue;
+        return;
       }
       if (p.rotationWeight > 0.0f) {
         float k = w * p.rotationWeight;
@@ -410,7 +423,30 @@ void Animator::EvaluateAndApply() {
         float k = w * p.positionWeight;
         _final[i].position = k >= 1.0f ? p.position : Vector3::Lerp(_final[i].position, p.position, k);
       }
+    };
+    if (run.next < 0) {
+      // One state: only its own bones are in the layer's pose (none for a state without a clip).
+      SampleStateBones(l, run.current, run.time, _layerPose);
+      for (int bone : _stateBones[static_cast<size_t>(l)][static_cast<size_t>(run.current)]) blend(static_cast<size_t>(bone));
+      continue;
     }
+    // Cross-fade: a bone one side does not animate fades between the other side's value and
+    // whatever lies below this layer.
+    SampleState(l, run.current, run.time, _scratchA);
+    SampleState(l, run.next, run.nextTime, _scratchB);
+    float t = run.duration > 0.0f ? Mathf::Clamp01(run.elapsed / run.duration) : 1.0f;
+    for (size_t i = 0; i < n; ++i) {
+      const PoseEntry& a = _scratchA[i];
+      const PoseEntry& b = _scratchB[i];
+      PoseEntry& o = _layerPose[i];
+      o.rotationWeight = a.rotationWeight * (1.0f - t) + b.rotationWeight * t;
+      o.positionWeight = a.positionWeight * (1.0f - t) + b.positionWeight * t;
+      if (a.rotationWeight > 0.0f && b.rotationWeight > 0.0f) o.rotation = Quaternion::Slerp(a.rotation, b.rotation, t);
+      else o.rotation = a.rotationWeight > 0.0f ? a.rotation : b.rotation;
+      if (a.positionWeight > 0.0f && b.positionWeight > 0.0f) o.position = Vector3::Lerp(a.position, b.position, t);
+      else o.position = a.positionWeight > 0.0f ? a.position : b.position;
+    }
+    for (size_t i = 0; i < n; ++i) blend(i);
   }
   for (size_t i = 0; i < n; ++i) {
     Transform* t = _bones[i].transform.get();

@@ -145,6 +145,8 @@ class Animator final : public Component {
   bool ConditionsHold(int layer, int transition, double time) const;
   void EvaluateAndApply();
   void SampleState(int layer, int state, double time, std::vector<PoseEntry>& out) const;
+  // SampleState for the state's own bones only: the entries of other bones are left as they are.
+  void SampleStateBones(int layer, int state, double time, std::vector<PoseEntry>& out) const;
   void DispatchEvents();
 
   // Index of the parameter, or -1 after warning once (for a missing name or a wrong type).
@@ -158,6 +160,9 @@ class Animator final : public Component {
   std::vector<LayerRun> _layers;
   std::vector<Bone> _bones;
   std::vector<std::vector<std::vector<Binding>>> _bindings;  // [layer][state]
+  // The bones each state's bindings name, each once: a layer playing one state touches only
+  // these, every other bone being absent from its pose.
+  std::vector<std::vector<std::vector<int>>> _stateBones;  // [layer][state]
   std::vector<PoseEntry> _final, _layerPose, _scratchA, _scratchB;
   std::vector<const std::string*> _pendingEvents;
   mutable std::unordered_set<std::string> _warned;

@@ -77,9 +77,51 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
   }
-  float theta = std::acos(d);
-  float s = std::sin(theta);
-  float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
+  float wa, wb;
+  if (t == 1.0f || t == 0.0f) {
+    // At an end the weights are exact without the angle: sin(0) / s is +0 and sin(theta) / s is
+    // 1 (theta > 0.03 here, so s > 0), and at t = ±0 the far weight is t itself. A rig at full
+    // weight and an additive layer at full weight ask for these every frame.
+    wa = t == 1.0f ? 0.0f : 1.0f;
+    wb = t == 1.0f ? 1.0f : t;
+  } else {
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    wa = std::sin((1.0f - t) * theta) / s;
+    wb = std::sin(t * theta) / s;
+  }
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
+SlerpSpan SlerpSpan::Between(Quaternion a, Quaternion b) {
+  SlerpSpan span;
+  float d = Quaternion::Dot(a, b);
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  span.from = a;
+  span.to = b;
+  if (d > 0.9995f) {
+    span.near = true;
+    span.step = {b.x - a.x, b.y - a.y, b.z - a.z, b.w - a.w};
+    // a + step * t keeps each component of a (a zero's sign decided by step's) when every step
+    // component is a zero and t is positive.
+    const Quaternion& st = span.step;
+    span.still = st.x == 0.0f && st.y == 0.0f && st.z == 0.0f && st.w == 0.0f;
+    if (span.still) span.held = Quaternion{a.x + st.x, a.y + st.y, a.z + st.z, a.w + st.w}.normalized();
+    return span;
+  }
+  span.angle = std::acos(d);
+  span.sine = std::sin(span.angle);
+  return span;
+}
+
+Quaternion SlerpSpan::AtAnyFraction(float t) const {
+  const Quaternion& a = from;
+  if (near) return Quaternion{a.x + step.x * t, a.y + step.y * t, a.z + step.z * t, a.w + step.w * t}.normalized();
+  const Quaternion& b = to;
+  float wa = std::sin((1.0f - t) * angle) / sine, wb = std::sin(t * angle) / sine;
   return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
@@ -101,13 +143,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
   float angle = Angle(from, to);
   if (angle == 0.0f) return to;
   return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w(q×v) + 2q×(q×v)
-  Vector3 q{x, y, z};
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
 }
 
 Vector3 Quaternion::eulerAngles() const {

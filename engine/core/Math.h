@@ -212,8 +212,37 @@ struct Quaternion {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vector3 operator*(Vector3 v) const;
+  // Inline for the same reason as normalized().
+  Vector3 operator*(Vector3 v) const {
+    // v' = v + 2w(q×v) + 2q×(q×v)
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
   constexpr bool operator==(const Quaternion&) const = default;
+};
+
+// SlerpUnclamped of one pair of rotations at many fractions (the keys of a clip): what does not
+// depend on the fraction (the end on the shorter arc, the angle and its sine, the lerp's step)
+// is worked out once, by the very operations SlerpUnclamped performs, so At(t) is that
+// function's result to the bit. A pair equal but for the signs of zeros gives one value at
+// every fraction in (0, 1], which At returns as it is.
+struct SlerpSpan {
+  Quaternion from;
+  Quaternion to;    // on the shorter arc's side
+  Quaternion step;  // to - from, for the near pair's lerp
+  float angle = 0.0f;
+  float sine = 0.0f;
+  bool near = false;  // within 0.9995 of each other: a normalised lerp
+  bool still = false;
+  Quaternion held;    // the value of a still pair
+
+  static SlerpSpan Between(Quaternion a, Quaternion b);
+  Quaternion At(float t) const {
+    if (still && t > 0.0f && t <= 1.0f) return held;
+    return AtAnyFraction(t);
+  }
+  Quaternion AtAnyFraction(float t) const;
 };
 
 struct Color {

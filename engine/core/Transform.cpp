@@ -16,17 +16,29 @@ uint64_t g_hierarchyEpoch = 0;
 uint64_t Transform::poseEpoch() { return g_poseEpoch; }
 uint64_t Transform::hierarchyEpoch() { return g_hierarchyEpoch; }
 
-// Invariant: a dirty node has only dirty descendants, so marking can stop at the first dirty one.
+// Marking stops at a node whose rotation is stale and which keeps no translation: everything
+// below it is stale already (see the invariants in the header).
 void Transform::MarkDirty() {
   ++g_poseEpoch;
   hasChanged = true;
-  if (_dirty) return;
-  _dirty = true;
+  if (_rotationDirty && !_positionFresh) return;
+  _dirty = _rotationDirty = true;
+  _positionFresh = false;
   for (Transform* c : _children) c->MarkDirty();
 }
 
 namespace {
 typedef float Column __attribute__((vector_size(16)));
+
+// One column of parent * local: the lanes of operator*'s sum, in its order.
+inline void ComposeColumn(const Column p[4], const float local[4], float* out) {
+  Column sum = {0.0f, 0.0f, 0.0f, 0.0f};
+  sum += p[0] * local[0];
+  sum += p[1] * local[1];
+  sum += p[2] * local[2];
+  sum += p[3] * local[3];
+  std::memcpy(out, &sum, sizeof sum);
+}
 
 // parent * TRS(t, q, s) written straight into out: the same operations as Matrix4x4::TRS and
 // Matrix4x4::operator* (the local matrix's zero and one entries included, since they decide the
@@ -41,14 +53,7 @@ void ComposeWorld(const Matrix4x4& parent, Vector3 t, Quaternion q, Vector3 s, M
                              {t.x, t.y, t.z, 1.0f}};
   Column p[4];
   std::memcpy(p, parent.m, sizeof p);
-  for (int c = 0; c < 4; ++c) {
-    Column sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    sum += p[0] * local[c][0];
-    sum += p[1] * local[c][1];
-    sum += p[2] * local[c][2];
-    sum += p[3] * local[c][3];
-    std::memcpy(out.m[c], &sum, sizeof sum);
-  }
+  for (int c = 0; c < 4; ++c) ComposeColumn(p, local[c], out.m[c]);
 }
 }  // namespace
 
@@ -56,13 +61,36 @@ void Transform::RecomputeWorld() const {
   if (_parent) {
     _parent->UpdateWorld();
     ComposeWorld(_parent->_localToWorld, _localPosition, _localRotation, _localScale, _localToWorld);
-    _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
+    if (_rotationDirty) _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
   } else {
     _localToWorld = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
   }
-  _dirty = false;
+  _dirty = _rotationDirty = _positionFresh = false;
   ++_worldVersion;
+}
+
+void Transform::RecomputeRotation() const {
+  if (_parent) {
+    if (_parent->_rotationDirty) _parent->RecomputeRotation();
+    _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
+  } else {
+    _worldRotation = _localRotation;
+  }
+  _rotationDirty = false;
+}
+
+void Transform::RecomputePosition() const {
+  if (!_parent) {
+    RecomputeWorld();
+    return;
+  }
+  _parent->UpdateWorld();
+  Column p[4];
+  std::memcpy(p, _parent->_localToWorld.m, sizeof p);
+  const float local[4] = {_localPosition.x, _localPosition.y, _localPosition.z, 1.0f};
+  ComposeColumn(p, local, _localToWorld.m[3]);
+  _positionFresh = true;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -72,21 +100,10 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetLocalPosition(Vector3 p) { StorePose(p, _localRotation, _localScale); }
 
-void Transform::SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
-
 void Transform::SetLocalScale(Vector3 s) { StorePose(_localPosition, _localRotation, s); }
-
-void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-  StorePose(p, q.normalized(), _localScale);
-}
 
 void Transform::SetPosition(Vector3 p) {
   StorePose(_parent ? _parent->InverseTransformPoint(p) : p, _localRotation, _localScale);
-}
-
-void Transform::SetRotation(Quaternion q) {
-  StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
-            _localScale);
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -231,7 +248,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   ++g_hierarchyEpoch;
-  _dirty = false;  // force the walk below to reach every descendant
+  _rotationDirty = _positionFresh = false;  // force the walk below to reach every descendant
   MarkDirty();
   gameObject()->scene()->OnParentChanged(this, old);
   OnTransformParentChanged();

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale in a hierarchy. Children keep a sibling order (draw order for UI).
-// World values are cached and recomputed lazily after a change to the node or an ancestor.
+// World values are cached and recomputed lazily after a change to the node or an ancestor: the
+// world rotation and the world position each on their own when only they are read (a rig reads
+// bones it is about to turn), the whole matrix when it is.
 
 #include <cstdint>
 #include <cstring>
@@ -37,23 +39,28 @@ class Transform : public Component {
   Vector3 localPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p);
   Quaternion localRotation() const { return _localRotation; }
-  void SetLocalRotation(Quaternion q);
+  // Inline, as the ones below: passed to a call, a quaternion went through memory (a stalled
+  // 16-byte load of four 4-byte stores), and bones are turned many times a frame.
+  void SetLocalRotation(Quaternion q) { StorePose(_localPosition, q.normalized(), _localScale); }
   Vector3 localScale() const { return _localScale; }
   void SetLocalScale(Vector3 s);
   Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
-  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q) { StorePose(p, q.normalized(), _localScale); }
 
   Vector3 position() const {
-    const Matrix4x4& m = localToWorldMatrix();
-    return {m(0, 3), m(1, 3), m(2, 3)};
+    if (_dirty && !_positionFresh) RecomputePosition();
+    return {_localToWorld(0, 3), _localToWorld(1, 3), _localToWorld(2, 3)};
   }
   void SetPosition(Vector3 p);
   Quaternion rotation() const {
-    UpdateWorld();
+    if (_rotationDirty) RecomputeRotation();
     return _worldRotation;
   }
-  void SetRotation(Quaternion q);
+  void SetRotation(Quaternion q) {
+    StorePose(_localPosition, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized(),
+              _localScale);
+  }
   // For a rotation already unit to rounding (a slerp's, a product of unit rotations): one Newton
   // step makes it unit again instead of a square root and a divide (1 / sqrt(n) is 1.5 - 0.5 n
   // to within 3/8 (n - 1)^2, under 4e-9 here). Anything further from unit length is normalised
@@ -147,6 +154,10 @@ class Transform : public Component {
     if (_dirty) RecomputeWorld();
   }
   void RecomputeWorld() const;
+  // The world rotation alone, and the matrix's translation column alone (the parent's matrix
+  // made current): the very operations RecomputeWorld performs for them, so the values agree.
+  void RecomputeRotation() const;
+  void RecomputePosition() const;
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
@@ -154,7 +165,12 @@ class Transform : public Component {
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};
 
-  mutable bool _dirty = true;
+  // Invariants: a node with a stale rotation has a stale matrix; a stale matrix (or rotation)
+  // has stale ones below it; a current translation column under a stale matrix has only current
+  // matrices above it.
+  mutable bool _dirty = true;           // the world matrix is stale
+  mutable bool _rotationDirty = true;   // the world rotation is stale
+  mutable bool _positionFresh = false;  // the stale matrix's translation column is current
   mutable uint64_t _worldVersion = 0;
   mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
   mutable Quaternion _worldRotation;

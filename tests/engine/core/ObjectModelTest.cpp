@@ -279,6 +279,61 @@ TEST_F(ObjectModel, NearUnitRotationSettersMatchTheOrdinaryOnes) {
   }
 }
 
+// Reading only a node's world rotation or position (which recompute just those) gives, at every
+// step, the bits a full recompute gives, however reads and changes interleave: a change above a
+// node whose rotation or position alone was read reaches it, and a matrix read after partial
+// reads is whole.
+TEST_F(ObjectModel, PartialWorldReadsAgreeWithFullRecomputes) {
+  auto chain = [&](const char* name) {
+    std::vector<Transform*> nodes;
+    const Vector3 eulers[] = {{10, 20, 30}, {0, 90, 0}, {-45, 0, 180}, {90, 0, 0}, {3, -7, 11}};
+    for (const Vector3& e : eulers) {
+      Transform* t = world.Create(name, nodes.empty() ? nullptr : nodes.back())->transform();
+      t->SetLocalPosition({e.y * 0.01f, 0.3f, -0.0f});
+      t->SetLocalRotation(Quaternion::Euler(e));
+      if (nodes.size() == 2) t->SetLocalScale({1, 2, -0.5f});
+      nodes.push_back(t);
+    }
+    return nodes;
+  };
+  std::vector<Transform*> partial = chain("partial"), full = chain("full");
+  auto same = [](Quaternion a, Quaternion b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) && std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+  };
+  // Steps: (node to change, node to read, what to read: 0 rotation, 1 position, 2 matrix).
+  const int steps[][3] = {{1, 4, 0}, {2, 3, 1}, {0, 3, 1}, {0, 4, 1}, {3, 4, 0}, {3, 4, 1}, {1, 2, 1}, {2, 4, 0},
+                          {0, 1, 0}, {4, 4, 1}, {1, 4, 2}, {2, 3, 0}, {2, 3, 1}, {0, 4, 2}, {3, 2, 1}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const int changed = steps[i][0], read = steps[i][1], what = steps[i][2];
+    const Quaternion turn = Quaternion::Euler(static_cast<float>(i) * 7.0f, -5.0f, static_cast<float>(i));
+    for (auto* nodes : {&partial, &full}) (*nodes)[static_cast<size_t>(changed)]->SetLocalRotation(turn);
+    partial[static_cast<size_t>(changed)]->SetLocalPosition({0.1f * static_cast<float>(i), -0.2f, 0.0f});
+    full[static_cast<size_t>(changed)]->SetLocalPosition({0.1f * static_cast<float>(i), -0.2f, 0.0f});
+    Transform* p = partial[static_cast<size_t>(read)];
+    Transform* f = full[static_cast<size_t>(read)];
+    const Matrix4x4 fm = f->localToWorldMatrix();
+    if (what == 0) {
+      EXPECT_TRUE(same(p->rotation(), f->rotation())) << "step " << i;
+    } else if (what == 1) {
+      for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(std::bit_cast<uint32_t>(p->position()[r]), std::bit_cast<uint32_t>(fm.m[3][r])) << "step " << i;
+    } else {
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+          EXPECT_EQ(std::bit_cast<uint32_t>(p->localToWorldMatrix().m[c][r]), std::bit_cast<uint32_t>(fm.m[c][r])) << "step " << i;
+    }
+  }
+  for (size_t n = 0; n < partial.size(); ++n) {
+    EXPECT_TRUE(same(partial[n]->rotation(), full[n]->rotation())) << "node " << n;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(std::bit_cast<uint32_t>(partial[n]->localToWorldMatrix().m[c][r]),
+                  std::bit_cast<uint32_t>(full[n]->localToWorldMatrix().m[c][r]))
+            << "node " << n << " column " << c << " row " << r;
+  }
+}
+
 // World matrices are the product of the local TRS matrices down the chain, to the bit (signed
 // zeros included: the game's results must not move with how the product is computed), and a
 // change to an ancestor reaches a descendant read without reading the ancestor first.
