@@ -8,8 +8,11 @@
 // with the distance of the one aimed at. A ray that hits cover, a soldier of the detector's own
 // side or a dead one sees nobody: the line is blocked.
 
+#include <vector>
+
 #include "engine/animation/IAnimationEventListener.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/Injected.h"
 
@@ -45,7 +48,14 @@ class Detector : public Template::Injected<Detector> {
   void Update() override;
 
  private:
+  // A watched soldier's aim point and its distance from the eyes (-1: it has none), per scan.
+  struct Aim {
+    engine::Vector3 point;
+    float distance;
+  };
+
   engine::Ref<Spawner> _spawner;
+  std::vector<Aim> _aims;
 };
 
 // Hears the soldier's shot event beside the soldier and writes "puff"; kept for templates that
