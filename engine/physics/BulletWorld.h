@@ -121,6 +121,7 @@ class BulletWorld {
     // directly: valid while the transform's world version is `queryVersion`.
     WorldShape queryShape;
     float queryRadius = 0.0f;  // a sphere about queryShape.center that holds the shape
+    Bounds queryBounds;        // the world box that holds it
     uint64_t queryVersion = 0;
     bool queryValid = false;
   };
@@ -248,6 +249,7 @@ class BulletWorld {
   static bool Reaches(const RayQuery& q, Vector3 center, float radius);
   bool Report(const RayQuery& q, RaycastHit* hit) const;
   const WorldShape& CurrentShape(ColliderSlot& s, float& radius);
+  const WorldShape& CurrentShape(ColliderSlot& s, float& radius, Bounds& bounds);
   void TestObject(const btCollisionObject& obj, SphereQuery& q);
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -279,7 +281,8 @@ class BulletWorld {
   // collider changed (the stamp): a detector's rays of one frame share them.
   struct Candidate {
     Vector3 center;
-    float reach;
+    float reach;     // of the bounding sphere about center, widened
+    Vector3 lo, hi;  // the world box, widened
     uint32_t index;
   };
   struct CandidateSet {

@@ -2,7 +2,8 @@
 // the ray or sphere crosses; WorldShape tests each of their colliders exactly. A ray whose mask
 // holds only a few colliders (a soldier's eyes: the other side and cover) skips the broad phase
 // and the world's sync: it tests each of them exactly, placed as its transform stands now, which
-// is what the sync would have given them. The nearest hit wins, ties to the older collider, so
+// is what the sync would have given them, those whose boxes it enters nearest first and no more
+// once the rest lie beyond the hit found. The nearest hit wins, ties to the older collider, so
 // the order of the tests does not matter and both ways find the same hit.
 
 #include <algorithm>
@@ -22,6 +23,9 @@ constexpr float kUnlimitedRay = 1e6f;
 constexpr float kSlack = 1e-4f;
 // Up to this many colliders in a ray's mask, the ray tests them all rather than the broad phase.
 constexpr size_t kFewCandidates = 64;
+// Relative margin by which a collider's least possible entry must lie beyond the best hit before
+// a few-colliders ray leaves its exact test out.
+constexpr float kOrderMargin = 1e-3f;
 
 float BoundingRadius(const WorldShape& s) {
   switch (s.kind) {
@@ -98,6 +102,11 @@ void BulletWorld::RefreshLayers() {
 }
 
 const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
+  Bounds bounds;
+  return CurrentShape(s, radius, bounds);
+}
+
+const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius, Bounds& bounds) {
   const Transform* t = s.collider->transform();
   const uint64_t version = t->worldVersion();
   if (!s.queryValid || s.queryVersion != version) {
@@ -107,10 +116,12 @@ const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
     const Vector3 scale{std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
     s.queryShape = s.collider->MakeWorldShape(m.MultiplyPoint3x4(s.collider->_center), t->rotation(), scale);
     s.queryRadius = BoundingRadius(s.queryShape);
+    s.queryBounds = s.queryShape.bounds();
     s.queryVersion = version;
     s.queryValid = true;
   }
   radius = s.queryRadius;
+  bounds = s.queryBounds;
   return s.queryShape;
 }
 
@@ -153,16 +164,51 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
       if (!q.mask.Contains(layer)) continue;
       for (uint32_t i : _byLayer[layer]) {
         float radius;
-        const WorldShape& shape = CurrentShape(_colliders[i], radius);
-        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, i});
+        Bounds b;
+        const WorldShape& shape = CurrentShape(_colliders[i], radius, b);
+        const Vector3 widened = b.extents * (1.0f + kSlack) + Vector3{kSlack, kSlack, kSlack};
+        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, b.center - widened, b.center + widened, i});
       }
     }
   }
+  // The colliders whose spheres and boxes the ray crosses, each with the distance along the ray
+  // at which it enters the box; tested nearest first, and no further once what is left cannot
+  // come before the hit found (the winner is the least distance, ties to the older collider,
+  // whatever the order of the tests).
+  struct Near {
+    float low;
+    uint32_t index;
+  };
+  Near near[kFewCandidates];
+  size_t count = 0;
+  if (set->list.size() > kFewCandidates) return false;  // filed when the mask held no more
+  // The ray's slabs: per axis the inverse of its direction, or 0 where it runs parallel.
+  Vector3 inverse;
+  for (int k = 0; k < 3; ++k) inverse[k] = std::fabs(q.direction[k]) < 1e-12f ? 0.0f : 1.0f / q.direction[k];
   for (const Candidate& c : set->list) {
     const Vector3 toCenter = c.center - q.origin;
     const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
-    if ((toCenter - q.direction * along).sqrMagnitude() <= c.reach * c.reach)
-      TestCollider(c.index, _colliders[c.index].queryShape, q);
+    if ((toCenter - q.direction * along).sqrMagnitude() > c.reach * c.reach) continue;
+    // Where the ray enters the collider's (widened) box, if it does.
+    float enter = 0.0f, leave = q.maxDistance;
+    for (int k = 0; k < 3 && enter <= leave; ++k) {
+      if (inverse[k] == 0.0f) {
+        if (q.origin[k] < c.lo[k] || q.origin[k] > c.hi[k]) leave = -1.0f;
+        continue;
+      }
+      float t1 = (c.lo[k] - q.origin[k]) * inverse[k], t2 = (c.hi[k] - q.origin[k]) * inverse[k];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      leave = std::min(leave, t2);
+    }
+    if (enter <= leave) near[count++] = {enter, c.index};
+  }
+  std::sort(near, near + count, [](const Near& a, const Near& b) { return a.low < b.low; });
+  for (size_t i = 0; i < count; ++i) {
+    // The margin is far above the rounding of either figure, so a collider left out could only
+    // have been hit further than the best, never at its distance.
+    if (near[i].low > q.bestDistance + kOrderMargin * (1.0f + q.bestDistance)) break;
+    TestCollider(near[i].index, _colliders[near[i].index].queryShape, q);
   }
   return true;
 }
