@@ -279,17 +279,15 @@ class BulletWorld {
   uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
   // collider changed (the stamp): a detector's rays of one frame share them.
-  struct Candidate {
-    Vector3 center;
-    float reach;     // of the bounding sphere about center, widened
-    Vector3 lo, hi;  // the world box, widened
-    uint32_t index;
-  };
+  // Their world boxes (widened) by axis, in runs of kCandidateRun padded with empty boxes, so
+  // that a ray tests a run at a time.
+  static constexpr size_t kCandidateRun = 8;
   struct CandidateSet {
     uint32_t mask = 0;
     uint64_t poseEpoch = ~0ull;
     uint64_t stamp = ~0ull;
-    std::vector<Candidate> list;
+    std::vector<float> lo[3], hi[3];
+    std::vector<uint32_t> index;  // kNoCollider for padding
   };
   CandidateSet _candidateSets[4];
   unsigned _nextCandidateSet = 0;

@@ -26,6 +26,7 @@ constexpr size_t kFewCandidates = 64;
 // Relative margin by which a collider's least possible entry must lie beyond the best hit before
 // a few-colliders ray leaves its exact test out.
 constexpr float kOrderMargin = 1e-3f;
+constexpr uint32_t kNoCollider = ~0u;
 
 float BoundingRadius(const WorldShape& s) {
   switch (s.kind) {
@@ -156,52 +157,102 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
     set->mask = q.mask.value;
     set->stamp = ~0ull;
   }
+  // Something moved: the set stands as long as none of its own colliders did (each one's
+  // placement is cached by its transform's world version).
+  auto stillPlaced = [&] {
+    for (uint32_t i : set->index) {
+      if (i == kNoCollider) continue;
+      const ColliderSlot& c = _colliders[i];
+      if (!c.queryValid || c.queryVersion != c.collider->transform()->worldVersion()) return false;
+    }
+    return true;
+  };
+  if (set->stamp == _queryStamp && set->poseEpoch != Transform::poseEpoch() && stillPlaced())
+    set->poseEpoch = Transform::poseEpoch();
   if (set->poseEpoch != Transform::poseEpoch() || set->stamp != _queryStamp) {
     set->poseEpoch = Transform::poseEpoch();
     set->stamp = _queryStamp;
-    set->list.clear();
+    for (int k = 0; k < 3; ++k) {
+      set->lo[k].clear();
+      set->hi[k].clear();
+    }
+    set->index.clear();
+    auto add = [&](Vector3 lo, Vector3 hi, uint32_t index) {
+      for (int k = 0; k < 3; ++k) {
+        set->lo[k].push_back(lo[k]);
+        set->hi[k].push_back(hi[k]);
+      }
+      set->index.push_back(index);
+    };
     for (int layer = 0; layer < 32; ++layer) {
       if (!q.mask.Contains(layer)) continue;
       for (uint32_t i : _byLayer[layer]) {
         float radius;
         Bounds b;
-        const WorldShape& shape = CurrentShape(_colliders[i], radius, b);
+        CurrentShape(_colliders[i], radius, b);
         const Vector3 widened = b.extents * (1.0f + kSlack) + Vector3{kSlack, kSlack, kSlack};
-        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, b.center - widened, b.center + widened, i});
+        add(b.center - widened, b.center + widened, i);
       }
     }
+    const float inf = Mathf::Infinity;
+    while (set->index.size() % kCandidateRun != 0) add({inf, inf, inf}, {-inf, -inf, -inf}, kNoCollider);
   }
-  // The colliders whose spheres and boxes the ray crosses, each with the distance along the ray
-  // at which it enters the box; tested nearest first, and no further once what is left cannot
-  // come before the hit found (the winner is the least distance, ties to the older collider,
-  // whatever the order of the tests).
+  const size_t n = set->index.size();
+  if (n > kFewCandidates + kCandidateRun) return false;  // filed when the mask held no more
+  // The colliders whose boxes the ray enters, with the distance along it at which it does;
+  // tested nearest first, and no further once what is left cannot come before the hit found
+  // (the winner is the least distance, ties to the older collider, whatever the order of the
+  // tests).
   struct Near {
     float low;
     uint32_t index;
   };
-  Near near[kFewCandidates];
+  Near near[kFewCandidates + kCandidateRun];
   size_t count = 0;
-  if (set->list.size() > kFewCandidates) return false;  // filed when the mask held no more
-  // The ray's slabs: per axis the inverse of its direction, or 0 where it runs parallel.
-  Vector3 inverse;
-  for (int k = 0; k < 3; ++k) inverse[k] = std::fabs(q.direction[k]) < 1e-12f ? 0.0f : 1.0f / q.direction[k];
-  for (const Candidate& c : set->list) {
-    const Vector3 toCenter = c.center - q.origin;
-    const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
-    if ((toCenter - q.direction * along).sqrMagnitude() > c.reach * c.reach) continue;
-    // Where the ray enters the collider's (widened) box, if it does.
-    float enter = 0.0f, leave = q.maxDistance;
-    for (int k = 0; k < 3 && enter <= leave; ++k) {
-      if (inverse[k] == 0.0f) {
-        if (q.origin[k] < c.lo[k] || q.origin[k] > c.hi[k]) leave = -1.0f;
-        continue;
+  const auto collect = [&](size_t i, float enter) {
+    if (set->index[i] != kNoCollider) near[count++] = {enter, set->index[i]};
+  };
+  bool parallel = false;
+  for (int k = 0; k < 3; ++k) parallel = parallel || std::fabs(q.direction[k]) < 1e-12f;
+  if (!parallel) {
+    // The slabs of a run of boxes at once: no branch, so the compiler can test lanes together.
+    const float o[3] = {q.origin.x, q.origin.y, q.origin.z};
+    const float inv[3] = {1.0f / q.direction.x, 1.0f / q.direction.y, 1.0f / q.direction.z};
+    for (size_t run = 0; run < n; run += kCandidateRun) {
+      float enter[kCandidateRun], leave[kCandidateRun];
+      for (size_t j = 0; j < kCandidateRun; ++j) {
+        enter[j] = 0.0f;
+        leave[j] = q.maxDistance;
       }
-      float t1 = (c.lo[k] - q.origin[k]) * inverse[k], t2 = (c.hi[k] - q.origin[k]) * inverse[k];
-      if (t1 > t2) std::swap(t1, t2);
-      enter = std::max(enter, t1);
-      leave = std::min(leave, t2);
+      for (int k = 0; k < 3; ++k) {
+        const float* lo = set->lo[k].data() + run;
+        const float* hi = set->hi[k].data() + run;
+        for (size_t j = 0; j < kCandidateRun; ++j) {
+          const float t1 = (lo[j] - o[k]) * inv[k], t2 = (hi[j] - o[k]) * inv[k];
+          enter[j] = std::max(enter[j], std::min(t1, t2));
+          leave[j] = std::min(leave[j], std::max(t1, t2));
+        }
+      }
+      for (size_t j = 0; j < kCandidateRun; ++j)
+        if (enter[j] <= leave[j]) collect(run + j, enter[j]);
     }
-    if (enter <= leave) near[count++] = {enter, c.index};
+  } else {
+    // Along an axis the ray does not cross, its origin must lie within the box's extent.
+    for (size_t i = 0; i < n; ++i) {
+      float enter = 0.0f, leave = q.maxDistance;
+      for (int k = 0; k < 3 && enter <= leave; ++k) {
+        const float lo = set->lo[k][i], hi = set->hi[k][i];
+        if (std::fabs(q.direction[k]) < 1e-12f) {
+          if (q.origin[k] < lo || q.origin[k] > hi) leave = -1.0f;
+          continue;
+        }
+        float t1 = (lo - q.origin[k]) / q.direction[k], t2 = (hi - q.origin[k]) / q.direction[k];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+      }
+      if (enter <= leave) collect(i, enter);
+    }
   }
   std::sort(near, near + count, [](const Near& a, const Near& b) { return a.low < b.low; });
   for (size_t i = 0; i < count; ++i) {

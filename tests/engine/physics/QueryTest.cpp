@@ -291,6 +291,12 @@ TEST_F(PhysicsQuery, ARayThroughFewCollidersFindsWhatTheBroadPhaseFinds) {
     }
     return hits;
   };
+  // Cast once, then move a few of them without a step: the rays must see where they are now.
+  castAll();
+  std::vector<GameObject*> heap;
+  for (Transform* r : world.scene().roots())
+    if (r->gameObject()->layer() == kLayer) heap.push_back(r->gameObject());
+  for (size_t i = 0; i < heap.size(); i += 5) heap[i]->transform()->Translate({0.3f, -0.2f, 0.4f}, Space::World);
   const std::vector<RaycastHit> few = castAll();
   // Past the few-colliders threshold the same rays go through the broad phase.
   for (int i = 0; i < 80; ++i) MakeBox(world, {1000.0f + 3.0f * i, 0, 0}, {1, 1, 1}, kLayer);
