@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return _gameObject->transform(); }
-
 const std::string& Component::name() const { return _gameObject->name(); }
 
 void Component::SetEnabled(bool value) {

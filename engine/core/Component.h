@@ -20,7 +20,9 @@ class Scene;
 class Component : public Object {
  public:
   GameObject* gameObject() const { return _gameObject; }
-  Transform* transform() const;
+  // Kept from when the component was added: an object's transform is its first component for
+  // its whole life, so this is one load, not a walk through the object.
+  Transform* transform() const { return _transform; }
   const std::string& name() const;
 
   bool enabled() const { return _enabled; }
@@ -55,6 +57,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   GameObject* _gameObject = nullptr;
+  Transform* _transform = nullptr;
   int64_t _sequence = 0;  // creation order, for update order within one execution order
   TypeId _classId = kNoTypeId;
   bool _enabled = true;

@@ -13,6 +13,7 @@ uint64_t g_layerEpoch = 0;
 GameObject::GameObject(std::string name, Scene* scene, std::unique_ptr<Transform> transform, TypeId transformClass)
     : _name(std::move(name)), _scene(scene) {
   transform->_gameObject = this;
+  transform->_transform = transform.get();
   transform->_classId = transformClass;
   transform->_sequence = g_nextSequence++;
   transform->_awoken = true;  // a transform has no steps of its own
@@ -68,6 +69,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, TypeId clas
                                        void (*configure)(Component*, void*), void* ctx) {
   Component* raw = c.get();
   raw->_gameObject = this;
+  raw->_transform = transform();
   raw->_classId = classId;
   raw->_sequence = g_nextSequence++;
   _components.push_back(std::move(c));

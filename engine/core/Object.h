@@ -98,6 +98,8 @@ void Ref<T>::Reset(T* ptr) {
     _ptr = nullptr;
     return;
   }
+  // Set again to what it holds (a scan finding the same opponent each frame): no count to move.
+  if (_ptr == ptr && _life == obj->Life()) return;
   _life = obj->Life();
   _ptr = ptr;
 }

@@ -177,12 +177,37 @@ void Scene::EndConstruction() {
   std::unordered_set<const GameObject*> marked;
   for (const Ref<GameObject>& ref : built)
     if (const GameObject* o = ref.get()) marked.insert(o);
+  // The hierarchy order of the marked objects, without walking the whole scene: the topmost
+  // marked objects (none marked above them) head disjoint subtrees, which a walk from the roots
+  // meets in the order of their paths of sibling places; each subtree is walked as that walk
+  // would walk it (inactive parts left out).
+  std::vector<std::pair<std::vector<size_t>, GameObject*>> tops;
+  std::unordered_set<const GameObject*> listed;
+  for (const Ref<GameObject>& ref : built) {
+    GameObject* o = ref.get();
+    if (!o || !listed.insert(o).second) continue;  // once, however often it was built
+    bool top = true;
+    for (const Transform* up = o->transform()->parent(); up && top; up = up->parent())
+      top = !marked.contains(up->gameObject());
+    if (!top) continue;
+    std::vector<size_t> path;
+    const Transform* t = o->transform();
+    for (; t->parent(); t = t->parent()) path.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+    const size_t root = RootIndex(t);
+    if (root >= _roots.size()) continue;  // not in this scene's hierarchy: the walk would not meet it
+    path.push_back(root);
+    std::reverse(path.begin(), path.end());
+    tops.emplace_back(std::move(path), o);
+  }
+  std::sort(tops.begin(), tops.end());
   std::vector<Ref<GameObject>> objects;
-  ForEachObject(
-      [&](GameObject& o) {
-        if (marked.contains(&o)) objects.emplace_back(&o);
-      },
-      false);
+  for (auto& [path, top] : tops) {
+    top->ForEachInHierarchy(
+        [&](GameObject& o) {
+          if (marked.contains(&o)) objects.emplace_back(&o);
+        },
+        false);
+  }
   WakeOrEnable(objects);
 }
 

@@ -121,6 +121,7 @@ class BulletWorld {
     // directly: valid while the transform's world version is `queryVersion`.
     WorldShape queryShape;
     float queryRadius = 0.0f;  // a sphere about queryShape.center that holds the shape
+    Bounds queryBounds;        // the world box that holds it
     uint64_t queryVersion = 0;
     bool queryValid = false;
   };
@@ -248,6 +249,7 @@ class BulletWorld {
   static bool Reaches(const RayQuery& q, Vector3 center, float radius);
   bool Report(const RayQuery& q, RaycastHit* hit) const;
   const WorldShape& CurrentShape(ColliderSlot& s, float& radius);
+  const WorldShape& CurrentShape(ColliderSlot& s, float& radius, Bounds& bounds);
   void TestObject(const btCollisionObject& obj, SphereQuery& q);
 
   std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -277,16 +279,15 @@ class BulletWorld {
   uint64_t _steps = 0;  // steps taken
   // The few colliders of a mask, placed, while no transform moved (the pose epoch) and no
   // collider changed (the stamp): a detector's rays of one frame share them.
-  struct Candidate {
-    Vector3 center;
-    float reach;
-    uint32_t index;
-  };
+  // Their world boxes (widened) by axis, in runs of kCandidateRun padded with empty boxes, so
+  // that a ray tests a run at a time.
+  static constexpr size_t kCandidateRun = 8;
   struct CandidateSet {
     uint32_t mask = 0;
     uint64_t poseEpoch = ~0ull;
     uint64_t stamp = ~0ull;
-    std::vector<Candidate> list;
+    std::vector<float> lo[3], hi[3];
+    std::vector<uint32_t> index;  // kNoCollider for padding
   };
   CandidateSet _candidateSets[4];
   unsigned _nextCandidateSet = 0;

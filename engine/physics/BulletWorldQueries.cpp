@@ -2,7 +2,8 @@
 // the ray or sphere crosses; WorldShape tests each of their colliders exactly. A ray whose mask
 // holds only a few colliders (a soldier's eyes: the other side and cover) skips the broad phase
 // and the world's sync: it tests each of them exactly, placed as its transform stands now, which
-// is what the sync would have given them. The nearest hit wins, ties to the older collider, so
+// is what the sync would have given them, those whose boxes it enters nearest first and no more
+// once the rest lie beyond the hit found. The nearest hit wins, ties to the older collider, so
 // the order of the tests does not matter and both ways find the same hit.
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr float kUnlimitedRay = 1e6f;
 constexpr float kSlack = 1e-4f;
 // Up to this many colliders in a ray's mask, the ray tests them all rather than the broad phase.
 constexpr size_t kFewCandidates = 64;
+// Relative margin by which a collider's least possible entry must lie beyond the best hit before
+// a few-colliders ray leaves its exact test out.
+constexpr float kOrderMargin = 1e-3f;
+constexpr uint32_t kNoCollider = ~0u;
 
 float BoundingRadius(const WorldShape& s) {
   switch (s.kind) {
@@ -98,6 +103,11 @@ void BulletWorld::RefreshLayers() {
 }
 
 const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
+  Bounds bounds;
+  return CurrentShape(s, radius, bounds);
+}
+
+const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius, Bounds& bounds) {
   const Transform* t = s.collider->transform();
   const uint64_t version = t->worldVersion();
   if (!s.queryValid || s.queryVersion != version) {
@@ -107,10 +117,12 @@ const WorldShape& BulletWorld::CurrentShape(ColliderSlot& s, float& radius) {
     const Vector3 scale{std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
     s.queryShape = s.collider->MakeWorldShape(m.MultiplyPoint3x4(s.collider->_center), t->rotation(), scale);
     s.queryRadius = BoundingRadius(s.queryShape);
+    s.queryBounds = s.queryShape.bounds();
     s.queryVersion = version;
     s.queryValid = true;
   }
   radius = s.queryRadius;
+  bounds = s.queryBounds;
   return s.queryShape;
 }
 
@@ -145,24 +157,109 @@ bool BulletWorld::RaycastFew(RayQuery& q) {
     set->mask = q.mask.value;
     set->stamp = ~0ull;
   }
+  // Something moved: the set stands as long as none of its own colliders did (each one's
+  // placement is cached by its transform's world version).
+  auto stillPlaced = [&] {
+    for (uint32_t i : set->index) {
+      if (i == kNoCollider) continue;
+      const ColliderSlot& c = _colliders[i];
+      if (!c.queryValid || c.queryVersion != c.collider->transform()->worldVersion()) return false;
+    }
+    return true;
+  };
+  if (set->stamp == _queryStamp && set->poseEpoch != Transform::poseEpoch() && stillPlaced())
+    set->poseEpoch = Transform::poseEpoch();
   if (set->poseEpoch != Transform::poseEpoch() || set->stamp != _queryStamp) {
     set->poseEpoch = Transform::poseEpoch();
     set->stamp = _queryStamp;
-    set->list.clear();
+    for (int k = 0; k < 3; ++k) {
+      set->lo[k].clear();
+      set->hi[k].clear();
+    }
+    set->index.clear();
+    auto add = [&](Vector3 lo, Vector3 hi, uint32_t index) {
+      for (int k = 0; k < 3; ++k) {
+        set->lo[k].push_back(lo[k]);
+        set->hi[k].push_back(hi[k]);
+      }
+      set->index.push_back(index);
+    };
     for (int layer = 0; layer < 32; ++layer) {
       if (!q.mask.Contains(layer)) continue;
       for (uint32_t i : _byLayer[layer]) {
         float radius;
-        const WorldShape& shape = CurrentShape(_colliders[i], radius);
-        set->list.push_back({shape.center, radius * (1.0f + kSlack) + kSlack, i});
+        Bounds b;
+        CurrentShape(_colliders[i], radius, b);
+        const Vector3 widened = b.extents * (1.0f + kSlack) + Vector3{kSlack, kSlack, kSlack};
+        add(b.center - widened, b.center + widened, i);
       }
     }
+    const float inf = Mathf::Infinity;
+    while (set->index.size() % kCandidateRun != 0) add({inf, inf, inf}, {-inf, -inf, -inf}, kNoCollider);
   }
-  for (const Candidate& c : set->list) {
-    const Vector3 toCenter = c.center - q.origin;
-    const float along = std::clamp(Vector3::Dot(toCenter, q.direction), 0.0f, q.maxDistance);
-    if ((toCenter - q.direction * along).sqrMagnitude() <= c.reach * c.reach)
-      TestCollider(c.index, _colliders[c.index].queryShape, q);
+  const size_t n = set->index.size();
+  if (n > kFewCandidates + kCandidateRun) return false;  // filed when the mask held no more
+  // The colliders whose boxes the ray enters, with the distance along it at which it does;
+  // tested nearest first, and no further once what is left cannot come before the hit found
+  // (the winner is the least distance, ties to the older collider, whatever the order of the
+  // tests).
+  struct Near {
+    float low;
+    uint32_t index;
+  };
+  Near near[kFewCandidates + kCandidateRun];
+  size_t count = 0;
+  const auto collect = [&](size_t i, float enter) {
+    if (set->index[i] != kNoCollider) near[count++] = {enter, set->index[i]};
+  };
+  bool parallel = false;
+  for (int k = 0; k < 3; ++k) parallel = parallel || std::fabs(q.direction[k]) < 1e-12f;
+  if (!parallel) {
+    // The slabs of a run of boxes at once: no branch, so the compiler can test lanes together.
+    const float o[3] = {q.origin.x, q.origin.y, q.origin.z};
+    const float inv[3] = {1.0f / q.direction.x, 1.0f / q.direction.y, 1.0f / q.direction.z};
+    for (size_t run = 0; run < n; run += kCandidateRun) {
+      float enter[kCandidateRun], leave[kCandidateRun];
+      for (size_t j = 0; j < kCandidateRun; ++j) {
+        enter[j] = 0.0f;
+        leave[j] = q.maxDistance;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const float* lo = set->lo[k].data() + run;
+        const float* hi = set->hi[k].data() + run;
+        for (size_t j = 0; j < kCandidateRun; ++j) {
+          const float t1 = (lo[j] - o[k]) * inv[k], t2 = (hi[j] - o[k]) * inv[k];
+          enter[j] = std::max(enter[j], std::min(t1, t2));
+          leave[j] = std::min(leave[j], std::max(t1, t2));
+        }
+      }
+      for (size_t j = 0; j < kCandidateRun; ++j)
+        if (enter[j] <= leave[j]) collect(run + j, enter[j]);
+    }
+  } else {
+    // Along an axis the ray does not cross, its origin must lie within the box's extent.
+    for (size_t i = 0; i < n; ++i) {
+      float enter = 0.0f, leave = q.maxDistance;
+      for (int k = 0; k < 3 && enter <= leave; ++k) {
+        const float lo = set->lo[k][i], hi = set->hi[k][i];
+        if (std::fabs(q.direction[k]) < 1e-12f) {
+          if (q.origin[k] < lo || q.origin[k] > hi) leave = -1.0f;
+          continue;
+        }
+        float t1 = (lo - q.origin[k]) / q.direction[k], t2 = (hi - q.origin[k]) / q.direction[k];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+      }
+      if (enter <= leave) collect(i, enter);
+    }
+  }
+  std::sort(near, near + count, [](const Near& a, const Near& b) { return a.low < b.low; });
+  for (size_t i = 0; i < count; ++i) {
+    // The margin is far above the rounding of either figure, so a collider left out could only
+    // have been hit further than the best, never at its distance.
+    if (near[i].low > q.bestDistance + kOrderMargin * (1.0f + q.bestDistance)) break;
+    TestCollider(near[i].index, _colliders[near[i].index].queryShape, q);
   }
   return true;
 }

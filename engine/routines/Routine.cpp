@@ -87,7 +87,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
   s->handle.promise().state = s.get();
   _routines.push_back(s);
   RoutineHandle handle(s);
-  Resume(s);
+  Resume(*s);
   return handle;
 }
 
@@ -100,14 +100,14 @@ void RoutineScheduler::Finish(RoutineState& s) {
   }
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
-  if (s->finished) return;
-  s->running = true;
-  s->handle.promise().kind = Routine::WaitKind::None;
-  s->handle.promise().awaited.reset();
-  s->handle.resume();
-  s->running = false;
-  if (s->handle.done() || s->stopRequested) Finish(*s);
+void RoutineScheduler::Resume(RoutineState& s) {
+  if (s.finished) return;
+  s.running = true;
+  s.handle.promise().kind = Routine::WaitKind::None;
+  s.handle.promise().awaited.reset();
+  s.handle.resume();
+  s.running = false;
+  if (s.handle.done() || s.stopRequested) Finish(s);
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -170,7 +170,9 @@ void RoutineScheduler::Step(int64_t frame, float deltaTime, float unscaledDeltaT
   ++_stepDepth;
   size_t n = _routines.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = _routines[i];
+    // No entry leaves the list while a step runs (finished ones are swept at the outermost
+    // step's end), so the state outlives its resumption without a counted reference.
+    RoutineState* s = _routines[i].get();
     if (s->finished) continue;
     if (!s->hostLife || !s->hostLife->object) {
       Finish(*s);
@@ -184,7 +186,7 @@ void RoutineScheduler::Step(int64_t frame, float deltaTime, float unscaledDeltaT
       Finish(*s);
       continue;
     }
-    if (ready) Resume(s);
+    if (ready) Resume(*s);
   }
   --_stepDepth;
   if (_stepDepth == 0) std::erase_if(_routines, [](const auto& s) { return s->finished; });

@@ -164,7 +164,7 @@ class RoutineScheduler {
   size_t count() const;
 
  private:
-  void Resume(const std::shared_ptr<RoutineState>& s);
+  void Resume(RoutineState& s);
   void Finish(RoutineState& s);
   static bool Ready(Routine::promise_type& p, int64_t frame, float dt, float unscaledDt);
 

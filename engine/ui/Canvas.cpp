@@ -108,10 +108,14 @@ void Canvas::OnEnable() {
     Engine::Current().Get<UISystem>();
     Engine::Current().Get<EventSystem>();
   }
+  UISystem::CanvasLive(this, true);
   UISystem::MarkHierarchyChanged();
   UpdateRect();
 }
 
-void Canvas::OnDisable() { UISystem::MarkHierarchyChanged(); }
+void Canvas::OnDisable() {
+  UISystem::CanvasLive(this, false);
+  UISystem::MarkHierarchyChanged();
+}
 
 }  // namespace engine::ui

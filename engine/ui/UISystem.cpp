@@ -53,18 +53,15 @@ void UISystem::OnSceneUnloading(Scene&) {
   _version = 0;
 }
 
-void UISystem::FindCanvases(Transform* t, int& rank) {
-  GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy()) return;
-  if (Canvas* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-    CanvasEntry e;
-    e.canvas = c;
-    e.rank = rank++;
-    Walk(t, e, -1);
-    _canvases.push_back(std::move(e));
-    return;
-  }
-  for (Transform* child : t->children()) FindCanvases(child, rank);
+void UISystem::CanvasLive(Canvas* canvas, bool live) {
+  std::vector<Ref<Canvas>>& list = LiveCanvases();
+  std::erase_if(list, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+  if (live) list.emplace_back(canvas);
+}
+
+std::vector<Ref<Canvas>>& UISystem::LiveCanvases() {
+  static std::vector<Ref<Canvas>> list;
+  return list;
 }
 
 void UISystem::Walk(Transform* t, CanvasEntry& e, int group) {
@@ -93,9 +90,37 @@ void UISystem::Refresh() {
   _version = g_hierarchyVersion;
   _canvases.clear();
   if (!SceneManager::HasActiveScene()) return;
+  Scene& scene = SceneManager::GetActiveScene();
+  // The root canvases, as a walk of the scene from its roots would meet them: an active object
+  // whose first canvas is live, with no such object above it. They are found from the live
+  // canvases rather than by walking every object, and put in the walk's order by their paths
+  // of sibling places from the root.
+  std::vector<std::pair<std::vector<int>, Canvas*>> found;
+  for (const Ref<Canvas>& ref : LiveCanvases()) {
+    Canvas* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    GameObject* go = c->gameObject();
+    if (go->scene() != &scene || !go->activeInHierarchy() || go->GetComponent<Canvas>() != c) continue;
+    std::vector<int> path;
+    bool root = true;
+    Transform* t = go->transform();
+    for (Transform* up = t->parent(); up && root; up = up->parent())
+      if (Canvas* above = up->gameObject()->GetComponent<Canvas>(); above && above->isActiveAndEnabled()) root = false;
+    if (!root) continue;
+    for (; t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+    if (path.back() >= static_cast<int>(scene.roots().size())) continue;  // not in the scene's hierarchy
+    std::reverse(path.begin(), path.end());
+    found.emplace_back(std::move(path), c);
+  }
+  std::sort(found.begin(), found.end());
   int rank = 0;
-  std::vector<Transform*> roots = SceneManager::GetActiveScene().roots();
-  for (Transform* r : roots) FindCanvases(r, rank);
+  for (auto& [path, c] : found) {
+    CanvasEntry e;
+    e.canvas = c;
+    e.rank = rank++;
+    Walk(c->transform(), e, -1);
+    _canvases.push_back(std::move(e));
+  }
   std::stable_sort(_canvases.begin(), _canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
     int ma = ModeRank(a.canvas->renderMode()), mb = ModeRank(b.canvas->renderMode());
     if (ma != mb) return ma < mb;

@@ -12,7 +12,8 @@
 //
 // What a canvas holds is cached and walked again only after the UI hierarchy changed (a graphic,
 // group, layout group or canvas enabled or disabled, a RectTransform re-parented or moved among
-// its siblings): MarkHierarchyChanged.
+// its siblings): MarkHierarchyChanged. The root canvases are then picked from the live canvases
+// (each canvas reports its OnEnable and OnDisable), not by walking every object of the scene.
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,9 @@ class UISystem : public Subsystem {
 
   static void MarkHierarchyChanged();
   static uint64_t hierarchyVersion();
+  // A canvas becoming live (OnEnable) or not (OnDisable): the root canvases are looked for
+  // among the live ones.
+  static void CanvasLive(Canvas* canvas, bool live);
 
   // Canvas rectangles (screen size, scaler), then every layout group, parents first.
   void UpdateLayout();
@@ -77,7 +81,7 @@ class UISystem : public Subsystem {
   };
 
   void Refresh();
-  void FindCanvases(Transform* t, int& rank);
+  static std::vector<Ref<Canvas>>& LiveCanvases();
   void Walk(Transform* t, CanvasEntry& entry, int group);
   float GroupAlpha(const CanvasEntry& e, int group) const;
   bool GroupsBlock(const CanvasEntry& e, int group) const;

@@ -3,13 +3,17 @@
 // side, each frame, and keeps the nearest one it sees as Enemy. A soldier is known by its main
 // collider (the one rays hit), so a hit needs no search of the hit object's components; and no
 // ray is cast at a soldier no nearer than the candidate already found, since what it hit could
-// not replace that candidate. The ray goes towards a soldier
+// not replace that candidate. The ray towards the one nearest soldier goes first: when it sees
+// that soldier, that is the answer, in one ray. The ray goes towards a soldier
 // but sees whatever soldier it hits first (someone standing in front is seen instead), measured
 // with the distance of the one aimed at. A ray that hits cover, a soldier of the detector's own
 // side or a dead one sees nobody: the line is blocked.
 
+#include <vector>
+
 #include "engine/animation/IAnimationEventListener.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/Injected.h"
 
@@ -45,7 +49,14 @@ class Detector : public Template::Injected<Detector> {
   void Update() override;
 
  private:
+  // A watched soldier's aim point and its distance from the eyes (-1: it has none), per scan.
+  struct Aim {
+    engine::Vector3 point;
+    float distance;
+  };
+
   engine::Ref<Spawner> _spawner;
+  std::vector<Aim> _aims;
 };
 
 // Hears the soldier's shot event beside the soldier and writes "puff"; kept for templates that

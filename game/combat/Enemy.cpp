@@ -90,8 +90,9 @@ engine::Routine Enemy::UpdateData(bool pickTarget) {
   engine::Vector3 windowFrom = transform()->position();
   double windowAt = engine::Time::timeAsDouble();
   auto arrived = [this, &windowFrom, &windowAt] {
-    if (PathComplete()) return true;
     const engine::NavAgent* a = _agent.get();
+    // A stopped agent's path is never complete: the test is left out for an enemy at cover.
+    if (!(a && a->isStopped()) && PathComplete()) return true;
     const engine::Vector3 here = transform()->position();
     const double now = engine::Time::timeAsDouble();
     if (!a || a->isStopped() || engine::Vector3::Distance(here, windowFrom) >= kStallDistance) {

@@ -83,7 +83,8 @@ void PlayerUi::LateUpdate() {
     _hasPlaced = true;
     t->SetPosition(body->position() + defender->defaultRotation() * _placed);
   }
-  t->SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+  static const engine::Quaternion flat = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
+  t->SetRotation(flat);
 }
 
 float EnemyHP::ScaleFor(float distance, float spawnDistance) {

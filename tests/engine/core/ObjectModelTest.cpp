@@ -69,6 +69,38 @@ TEST_F(ObjectModel, ConstructionScopeWakesInHierarchyOrderAfterFieldsAreSet) {
   EXPECT_EQ(calls, expected);
 }
 
+TEST_F(ObjectModel, AScopeWakesWhatItBuiltInTheOrderOfAWalkOfTheScene) {
+  // Objects made in a scattered order, under objects that were there before, moved among their
+  // siblings afterwards, one under an inactive parent (it does not wake).
+  GameObject* before = world.Create("before");
+  GameObject* hidden = world.Create("hidden");
+  hidden->SetActive(false);
+  for (int i = 0; i < 3; ++i) world.Create("old " + std::to_string(i), before->transform());
+  std::vector<std::string> walked;
+  {
+    ConstructionScope building(world.scene());
+    GameObject* late = world.Create("late");
+    GameObject* inner = world.Create("inner", before->transform());
+    GameObject* deep = world.Create("deep", inner->transform());
+    GameObject* first = world.Create("first");
+    GameObject* moved = world.Create("moved", before->transform());
+    GameObject* unseen = world.Create("unseen", hidden->transform());
+    moved->transform()->SetSiblingIndex(1);
+    first->transform()->SetSiblingIndex(0);
+    late->transform()->SetParent(deep->transform());
+    for (GameObject* go : {late, inner, deep, first, moved, unseen}) AddProbe(go, go->name());
+    // The order a walk of the scene meets them in.
+    world.scene().ForEachObject([&](GameObject& go) {
+      if (go.GetComponent<Probe>()) walked.push_back(go.name() + ".Awake");
+    });
+  }
+  std::vector<std::string> awoken;
+  for (const std::string& c : calls)
+    if (c.ends_with(".Awake")) awoken.push_back(c);
+  EXPECT_EQ(awoken, walked);
+  EXPECT_EQ(awoken, (std::vector<std::string>{"first.Awake", "moved.Awake", "inner.Awake", "deep.Awake", "late.Awake"}));
+}
+
 // A component that makes an object while it wakes, as a board makes its cells.
 class Maker : public Behaviour {
  public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -247,4 +249,65 @@ TEST_F(PhysicsQuery, UnloadingTheSceneEmptiesTheWorld) {
   EXPECT_EQ(FirstAlongZ(), "new");
   world.Step();
   EXPECT_EQ(physics.colliderCount(), 1);
+}
+
+TEST_F(PhysicsQuery, ARayThroughFewCollidersFindsWhatTheBroadPhaseFinds) {
+  // A heap of turned boxes, spheres and capsules on one layer, a few twins in the very same place
+  // (a tie goes to the older one) and some inside others; rays from around and from within it.
+  constexpr int kLayer = 6;
+  std::mt19937 random(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<Vector3> centers;
+  for (int i = 0; i < 32; ++i) {
+    const Vector3 at{uniform(-4, 4), uniform(0, 3), uniform(4, 16)};
+    const Quaternion turn = Quaternion::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360));
+    const Vector3 size{uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.1f, 0.5f)};
+    centers.push_back(at);
+    for (int twin = 0; twin < (i % 8 == 7 ? 2 : 1); ++twin) {
+      GameObject* go = i % 3 == 0   ? MakeBox(world, {}, size)
+                       : i % 3 == 1 ? MakeSphere(world, {}, size.x * 0.4f)
+                                    : MakeCapsule(world, {}, size.z, size.y + 0.5f, i % 2 ? 1 : 2);
+      go->SetLayer(kLayer);
+      go->transform()->SetPositionAndRotation(at, turn);
+    }
+  }
+  struct Ray {
+    Vector3 from, direction;
+    float length;
+  };
+  std::vector<Ray> rays;
+  for (int i = 0; i < 400; ++i) {
+    Vector3 from = i % 4 == 0 ? centers[static_cast<size_t>(i) % centers.size()] + Vector3{0.05f, 0, 0}
+                              : Vector3{uniform(-6, 6), uniform(0, 3), uniform(-2, 2)};
+    Vector3 to = centers[static_cast<size_t>(i * 7) % centers.size()] + Vector3{uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), 0};
+    rays.push_back({from, to - from, i % 5 == 0 ? uniform(1, 10) : 50.0f});
+  }
+  auto castAll = [&] {
+    std::vector<RaycastHit> hits;
+    for (const Ray& r : rays) {
+      RaycastHit hit;
+      Physics::Raycast(r.from, r.direction, hit, r.length, LayerMask::Of(kLayer));
+      hits.push_back(hit);
+    }
+    return hits;
+  };
+  // Cast once, then move a few of them without a step: the rays must see where they are now.
+  castAll();
+  std::vector<GameObject*> heap;
+  for (Transform* r : world.scene().roots())
+    if (r->gameObject()->layer() == kLayer) heap.push_back(r->gameObject());
+  for (size_t i = 0; i < heap.size(); i += 5) heap[i]->transform()->Translate({0.3f, -0.2f, 0.4f}, Space::World);
+  const std::vector<RaycastHit> few = castAll();
+  // Past the few-colliders threshold the same rays go through the broad phase.
+  for (int i = 0; i < 80; ++i) MakeBox(world, {1000.0f + 3.0f * i, 0, 0}, {1, 1, 1}, kLayer);
+  const std::vector<RaycastHit> broad = castAll();
+  int hits = 0;
+  for (size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(few[i].collider.get(), broad[i].collider.get());
+    EXPECT_EQ(few[i].distance, broad[i].distance);
+    EXPECT_EQ(few[i].normal, broad[i].normal);
+    hits += few[i].collider.get() != nullptr;
+  }
+  EXPECT_GT(hits, 200);
 }

@@ -279,3 +279,55 @@ TEST(UIDrawing, ListsAreBuiltOnlyForDrawnFramesAndReuseTheirStorage) {
   ui.world.Step(2);
   EXPECT_EQ(counted->populated, 3);
 }
+
+namespace {
+
+// The root canvases as a walk of the scene from its roots meets them: an active object whose
+// first canvas is live, not looked into further.
+void WalkForCanvases(Transform* t, std::vector<Canvas*>& out) {
+  if (!t->gameObject()->activeInHierarchy()) return;
+  if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+    out.push_back(c);
+    return;
+  }
+  for (Transform* child : t->children()) WalkForCanvases(child, out);
+}
+
+}  // namespace
+
+TEST(UIDrawing, RootCanvasesAreTheOnesAWalkOfTheSceneMeetsInItsOrder) {
+  mftest::TestWorld world;
+  Scene& scene = world.scene();
+  // Canvases deep under plain objects, beside and inside one another, under inactive objects.
+  std::vector<Canvas*> made;
+  std::vector<GameObject*> holders;
+  for (int i = 0; i < 4; ++i) holders.push_back(world.Create("holder " + std::to_string(i)));
+  for (int i = 0; i < 8; ++i) {
+    Canvas* c = UIFactory::CreateCanvas(scene, "canvas " + std::to_string(i), RenderMode::WorldSpace);
+    made.push_back(c);
+    Transform* parent = i < 4 ? holders[static_cast<size_t>(i)]->transform() : made[static_cast<size_t>(i - 4)]->transform();
+    if (i == 6) parent = world.Create("deep", holders[0]->transform())->transform();
+    c->transform()->SetParent(parent);
+  }
+  UISystem& ui = Engine::Current().Get<UISystem>();
+  auto expect = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<Canvas*> walked;
+    for (Transform* r : scene.roots()) WalkForCanvases(r, walked);
+    EXPECT_EQ(ui.RootCanvases(), walked);
+  };
+  expect("as made");
+  made[0]->SetEnabled(false);  // its inner canvas 4 becomes a root
+  expect("the outer one off");
+  holders[1]->SetActive(false);
+  expect("a holder inactive");
+  holders[3]->transform()->SetSiblingIndex(0);
+  made[6]->transform()->SetParent(holders[2]->transform());
+  made[6]->transform()->SetAsFirstSibling();
+  expect("moved among and under others");
+  made[0]->SetEnabled(true);
+  holders[1]->SetActive(true);
+  DestroyImmediate(made[2]->gameObject());
+  expect("back on, one destroyed");
+  EXPECT_EQ(ui.RootCanvases().size(), 4u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -195,6 +197,112 @@ TEST_F(CombatLevel, DetectionSeesTheNearestAndNotThroughCoverFriendsOrTheDead) {
   EXPECT_TRUE(eyes->update);
   eyes->Scan();
   EXPECT_EQ(eyes->Enemy.get(), nullptr);
+}
+
+namespace {
+
+// The detection rule as written, one ray per watched soldier in list order: the scan must give
+// the same soldier whatever rays it leaves out.
+Soldier* ScanCastingEveryRay(Detector& eyes) {
+  const Vector3 origin = eyes.transform()->position();
+  auto distanceTo = [&](Soldier* s) { return Vector3::Distance(s->health->ShotPosition()->position(), origin); };
+  Soldier* candidate = nullptr;
+  for (const engine::Ref<Soldier>& ref : eyes.watched()->Soldiers()) {
+    Soldier* s = ref.get();
+    const Vector3 p = s->health->ShotPosition()->position();
+    const float d = Vector3::Distance(p, origin);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, (p - origin) / d, hit, eyes.distance, eyes._mask)) continue;
+    Soldier* seen = hit.collider->gameObject()->GetComponent<Soldier>();
+    const auto& list = eyes.watched()->Soldiers();
+    const bool watchedAndAlive = seen && seen->IsAlive() &&
+                                 std::any_of(list.begin(), list.end(), [&](const auto& o) { return o.get() == seen; });
+    if (!watchedAndAlive) continue;
+    if (!candidate || d < distanceTo(candidate)) candidate = seen;
+  }
+  return candidate;
+}
+
+}  // namespace
+
+TEST_F(CombatLevel, DetectionAgreesWithCastingEveryRayInListOrder) {
+  HoldWaves();
+  std::vector<Enemy*> foes;
+  for (int i = 0; i < 8; ++i) foes.push_back(SpawnEnemy({static_cast<float>(i) - 4.0f, 0, 20.0f}));
+  std::vector<engine::GameObject*> crates;
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* crate = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Crate");
+    crate->transform()->SetLocalScale({1.2f, 1.4f, 0.3f});
+    crate->AddComponent<engine::BoxCollider>();
+    crate->SetLayer(11);
+    crates.push_back(crate);
+  }
+  world.Step(2);
+
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int scans = 0, seenNobody = 0, notTheNearest = 0;
+  for (int layout = 0; layout < 40; ++layout) {
+    for (Enemy* e : foes) e->transform()->SetPosition({uniform(-7, 7), 0, uniform(8, 30)});
+    for (engine::GameObject* c : crates) c->transform()->SetPosition({uniform(-6, 6), uniform(0.3f, 1.2f), uniform(3, 12)});
+    // One enemy in the line between a defender and another enemy: the ray towards the far one
+    // sees the near one first.
+    Vector3 from = D(layout % 5)->transform()->position(), to = foes[1]->transform()->position();
+    foes[0]->transform()->SetPosition(Vector3::Lerp(from, to, uniform(0.3f, 0.8f)));
+    // Sometimes a defender stands in front of another, or a crate covers a defender.
+    if (layout % 3 == 0) D(1)->transform()->SetPosition(D(2)->transform()->position() + Vector3{0.1f, 0, 1.0f});
+    if (layout % 4 == 1) crates[0]->transform()->SetPosition(D(3)->transform()->position() + Vector3{0, 1.2f, 0.8f});
+
+    std::vector<Detector*> everyone;
+    for (const auto& d : defenders->Soldiers()) everyone.push_back(d->_detector.get());
+    for (Enemy* e : foes) everyone.push_back(e->_detector.get());
+    for (Detector* eyes : everyone) {
+      Soldier* expected = ScanCastingEveryRay(*eyes);
+      eyes->Scan();
+      ASSERT_EQ(eyes->Enemy.get(), expected) << "layout " << layout << ", eyes of " << eyes->gameObject()->name();
+      ++scans;
+      Soldier* nearest = nullptr;
+      for (const auto& ref : eyes->watched()->Soldiers())
+        if (!nearest || Vector3::Distance(ref->health->ShotPosition()->position(), eyes->transform()->position()) <
+                            Vector3::Distance(nearest->health->ShotPosition()->position(), eyes->transform()->position()))
+          nearest = ref.get();
+      seenNobody += expected == nullptr;
+      notTheNearest += expected && expected != nearest;
+    }
+  }
+  // The nearest's own ray sees another one first: one standing just in front of it, turned away,
+  // whose body comes into the line before the nearest's while its aim point lies beyond.
+  for (Enemy* e : foes) e->transform()->SetPosition({e->transform()->position().x, 0, 40.0f});
+  for (engine::GameObject* c : crates) c->transform()->SetPosition({0, -10.0f, 0});
+  Detector* eyes = D(2)->_detector.get();
+  const Vector3 at = eyes->transform()->position();
+  Vector3 ahead = Vector3{0, 0, 10.0f} + Vector3{at.x, 0, at.z};
+  foes[3]->transform()->SetPositionAndRotation(ahead, engine::Quaternion::LookRotation({0, 0, -1}));
+  foes[4]->transform()->SetPositionAndRotation(ahead + Vector3{0.05f, 0, -0.1f}, engine::Quaternion::LookRotation({0, 0, 1}));
+  const float nearDistance = Vector3::Distance(foes[3]->health->ShotPosition()->position(), at);
+  const float otherDistance = Vector3::Distance(foes[4]->health->ShotPosition()->position(), at);
+  ASSERT_LT(nearDistance, otherDistance);
+  ASSERT_EQ(ScanCastingEveryRay(*eyes), foes[4]);
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), foes[4]);
+  // A third one in the open, later in the list, between the two in distance, is what is seen.
+  Enemy* between = foes[5];
+  auto distanceOf = [&](Enemy* e) { return Vector3::Distance(e->health->ShotPosition()->position(), at); };
+  between->transform()->SetPositionAndRotation(ahead + Vector3{1.5f, 0, 0}, engine::Quaternion::LookRotation({0, 0, -1}));
+  for (int i = 0; i < 3; ++i)
+    between->transform()->SetPosition(between->transform()->position() +
+                                       Vector3{0, 0, (nearDistance + otherDistance) / 2 - distanceOf(between)});
+  ASSERT_LT(nearDistance, distanceOf(between));
+  ASSERT_LT(distanceOf(between), otherDistance);
+  ASSERT_EQ(ScanCastingEveryRay(*eyes), between);
+  eyes->Scan();
+  EXPECT_EQ(eyes->Enemy.get(), between);
+
+  // The layouts reach every outcome: the nearest seen, another one seen, nobody seen.
+  EXPECT_EQ(scans, 40 * 13);
+  EXPECT_GT(seenNobody, 0);
+  EXPECT_GT(notTheNearest, 0);
+  EXPECT_GT(scans - seenNobody - notTheNearest, 0);
 }
 
 TEST_F(CombatLevel, TheRigsWeightsTweenInAQuarterSecondAndTheAimFollows) {
