@@ -38,7 +38,7 @@ float DistanceTo(const Soldier& s, engine::Vector3 origin) {
 }  // namespace
 
 void Detector::Update() {
-  if (update) Scan();
+  if (update && !_unread) Scan();
 }
 
 // The scan below gives the result of the list-order rule at a fraction of its rays. With d* the

@@ -45,6 +45,13 @@ class Detector : public Template::Injected<Detector> {
   // One scan, as the frame step does it while `update` is on.
   void Scan();
 
+  // While nobody reads Enemy (its owner's target check waits on something else), the frame
+  // step leaves its scans out: a scan reads only the scene as it stands, never the last answer,
+  // so the one taken before the next read finds what all of them would have. The owner clears
+  // it before that read's frame starts.
+  void SetUnread(bool unread) { _unread = unread; }
+  bool unread() const { return _unread; }
+
  protected:
   void Update() override;
 
@@ -57,6 +64,7 @@ class Detector : public Template::Injected<Detector> {
 
   engine::Ref<Spawner> _spawner;
   std::vector<Aim> _aims;
+  bool _unread = false;
 };
 
 // Hears the soldier's shot event beside the soldier and writes "puff"; kept for templates that

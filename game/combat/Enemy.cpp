@@ -164,7 +164,18 @@ engine::Routine Enemy::ShootChecker() {
       CurrentTarget.Reset(defenders ? defenders->GetRandom() : nullptr);
       CanShoot(CurrentTarget.get());
       auto targetGone = [this] { return !CurrentTarget || !CurrentTarget->IsAlive(); };
-      co_await engine::WaitUntil{targetGone};
+      {
+        // Nothing reads the detector until the target is gone; the read comes a frame after,
+        // so its scans resume from the next frame on (also when the wait is cut short).
+        struct Unread {
+          engine::Ref<Detector> eyes;
+          ~Unread() {
+            if (Detector* e = eyes.get()) e->SetUnread(false);
+          }
+        } unread{engine::Ref<Detector>(d)};
+        d->SetUnread(true);
+        co_await engine::WaitUntil{targetGone};
+      }
       co_await engine::WaitFrame{};
     } else {
       if (CurrentTarget) CanShoot(nullptr);

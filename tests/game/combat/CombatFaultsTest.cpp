@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/board/TrashSell.h"
@@ -282,4 +284,40 @@ TEST_F(CombatFaults, AnEnemyThatDiesAsTheDefenderIsBackFromAThrowLeavesItStoodDo
   world.StepSeconds(1.0);
   EXPECT_EQ(d->CurrentTarget.get(), nullptr);
   EXPECT_FALSE(d->shoot) << "the defender goes on shooting with nobody to shoot at";
+}
+
+TEST_F(CombatFaults, AnEnemyWaitingOnItsTargetLeavesScansOutAndReadsAFreshOneAfter) {
+  Enemy* e = AtCover(0);
+  Detector* eyes = e->_detector.get();
+  world.StepSeconds(1.0);  // the turn to aim, then a defender seen and a target picked
+  ASSERT_TRUE(e->CoroutineShootChecker.IsRunning());
+  Soldier* seen = eyes->Enemy.get();
+  ASSERT_NE(seen, nullptr);
+  ASSERT_NE(e->CurrentTarget.get(), nullptr);
+  EXPECT_TRUE(eyes->unread());
+
+  // A wall before the enemy: a scan would see nobody now, but nobody reads one yet.
+  engine::GameObject* wall = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Wall");
+  wall->transform()->SetPosition(eyes->transform()->position() + Vector3{0, 0, -1.0f});
+  wall->transform()->SetLocalScale({40.0f, 8.0f, 0.3f});
+  wall->AddComponent<engine::BoxCollider>();
+  wall->SetLayer(11);
+  world.Step(3);
+  EXPECT_EQ(eyes->Enemy.get(), seen);
+
+  // The target gone without a death (no event resets what was seen): the read a frame later
+  // finds the wall, so nothing new is targeted.
+  e->CurrentTarget.Reset();
+  world.Step(3);
+  EXPECT_FALSE(eyes->unread());
+  EXPECT_EQ(eyes->Enemy.get(), nullptr);
+  EXPECT_EQ(e->CurrentTarget.get(), nullptr);
+
+  // Stopped mid-wait, the check leaves the detector read again.
+  engine::DestroyImmediate(wall);
+  world.Step(3);
+  ASSERT_NE(e->CurrentTarget.get(), nullptr);
+  ASSERT_TRUE(eyes->unread());
+  e->StopRoutine(e->CoroutineShootChecker);
+  EXPECT_FALSE(eyes->unread());
 }
