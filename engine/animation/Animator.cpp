@@ -349,22 +349,7 @@ void Animator::TryTransitions(int layer) {
 
 void Animator::SampleState(int layer, int state, double time, std::vector<PoseEntry>& out) const {
   for (auto& e : out) e.rotationWeight = e.positionWeight = 0.0f;
-  const auto& s = _controller->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-  if (!s.clip) return;
-  const AnimationClip& clip = *s.clip;
-  float seconds = clip.ClipTime(static_cast<float>(time));
-  for (const Binding& b : _bindings[static_cast<size_t>(layer)][static_cast<size_t>(state)]) {
-    const BoneTrack& track = clip.tracks[static_cast<size_t>(b.track)];
-    PoseEntry& e = out[static_cast<size_t>(b.bone)];
-    if (!track.rotation.empty()) {
-      e.rotation = clip.SampleRotation(track, seconds, b.rotationCursor);
-      e.rotationWeight = 1.0f;
-    }
-    if (!track.position.empty()) {
-      e.position = clip.SamplePosition(track, seconds, b.positionCursor);
-      e.positionWeight = 1.0f;
-    }
-  }
+  SampleBindings(layer, state, time, out);
 }
 
 void Animator::SampleStateBones(int layer, int state, double time, std::vector<PoseEntry>& out) const {
@@ -374,6 +359,12 @@ void Animator::SampleStateBones(int layer, int state, double time, std::vector<P
     PoseEntry& e = out[static_cast<size_t>(bone)];
     e.rotationWeight = e.positionWeight = 0.0f;
   }
+  SampleBindings(layer, state, time, out);
+}
+
+void Animator::SampleBindings(int layer, int state, double time, std::vector<PoseEntry>& out) const {
+  const auto& s = _controller->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  if (!s.clip) return;
   const AnimationClip& clip = *s.clip;
   float seconds = clip.ClipTime(static_cast<float>(time));
   for (const Binding& b : _bindings[static_cast<size_t>(layer)][static_cast<size_t>(state)]) {

@@ -147,6 +147,8 @@ class Animator final : public Component {
   void SampleState(int layer, int state, double time, std::vector<PoseEntry>& out) const;
   // SampleState for the state's own bones only: the entries of other bones are left as they are.
   void SampleStateBones(int layer, int state, double time, std::vector<PoseEntry>& out) const;
+  // Writes the state's sampled keys over `out`, weight 1 each; the callers clear the weights first.
+  void SampleBindings(int layer, int state, double time, std::vector<PoseEntry>& out) const;
   void DispatchEvents();
 
   // Index of the parameter, or -1 after warning once (for a missing name or a wrong type).
