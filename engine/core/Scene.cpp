@@ -56,6 +56,16 @@ size_t Scene::RootIndex(const Transform* t) const {
   return static_cast<size_t>(it - _roots.begin());
 }
 
+bool Scene::HierarchyPath(const Transform* t, std::vector<size_t>& path) const {
+  path.clear();
+  for (; t->parent(); t = t->parent()) path.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+  const size_t root = RootIndex(t);
+  if (root >= _roots.size()) return false;
+  path.push_back(root);
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
 void Scene::MoveRoot(Transform* t, size_t index) {
   _roots.erase(std::remove(_roots.begin(), _roots.end(), t), _roots.end());
   index = std::min(index, _roots.size());
@@ -191,12 +201,7 @@ void Scene::EndConstruction() {
       top = !marked.contains(up->gameObject());
     if (!top) continue;
     std::vector<size_t> path;
-    const Transform* t = o->transform();
-    for (; t->parent(); t = t->parent()) path.push_back(static_cast<size_t>(t->GetSiblingIndex()));
-    const size_t root = RootIndex(t);
-    if (root >= _roots.size()) continue;  // not in this scene's hierarchy: the walk would not meet it
-    path.push_back(root);
-    std::reverse(path.begin(), path.end());
+    if (!HierarchyPath(o->transform(), path)) continue;  // the walk would not meet it
     tops.emplace_back(std::move(path), o);
   }
   std::sort(tops.begin(), tops.end());

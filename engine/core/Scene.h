@@ -80,6 +80,10 @@ class Scene {
   void OnComponentEnabledChanged(Component* c);
   void Wake(Component* c);
   size_t RootIndex(const Transform* t) const;
+  // The sibling places from the root down to t (the root's index among the roots first): sorted,
+  // such paths give the order of a depth-first walk from the roots. False when t's root is not
+  // one of this scene's roots (the walk would not meet it).
+  bool HierarchyPath(const Transform* t, std::vector<size_t>& path) const;
   void MoveRoot(Transform* t, size_t index);
 
  private:

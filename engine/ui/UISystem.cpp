@@ -95,21 +95,18 @@ void UISystem::Refresh() {
   // whose first canvas is live, with no such object above it. They are found from the live
   // canvases rather than by walking every object, and put in the walk's order by their paths
   // of sibling places from the root.
-  std::vector<std::pair<std::vector<int>, Canvas*>> found;
+  std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
   for (const Ref<Canvas>& ref : LiveCanvases()) {
     Canvas* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     GameObject* go = c->gameObject();
     if (go->scene() != &scene || !go->activeInHierarchy() || go->GetComponent<Canvas>() != c) continue;
-    std::vector<int> path;
     bool root = true;
-    Transform* t = go->transform();
-    for (Transform* up = t->parent(); up && root; up = up->parent())
+    for (Transform* up = go->transform()->parent(); up && root; up = up->parent())
       if (Canvas* above = up->gameObject()->GetComponent<Canvas>(); above && above->isActiveAndEnabled()) root = false;
     if (!root) continue;
-    for (; t; t = t->parent()) path.push_back(t->GetSiblingIndex());
-    if (path.back() >= static_cast<int>(scene.roots().size())) continue;  // not in the scene's hierarchy
-    std::reverse(path.begin(), path.end());
+    std::vector<size_t> path;
+    if (!scene.HierarchyPath(go->transform(), path)) continue;  // not in the scene's hierarchy
     found.emplace_back(std::move(path), c);
   }
   std::sort(found.begin(), found.end());
