@@ -30,6 +30,12 @@ class RandomGenerator {
     if (min <= max) return Mathf::Clamp(v, min, max);
     return Mathf::Clamp(v, max, min);
   }
+  // Range(-r, r), draw for draw and bit for bit, without its clamp: -r + 2r u stays within
+  // [-r, r] for u in [0, 1] (doubling is exact, and rounding keeps the order of the ends).
+  __attribute__((always_inline)) float Symmetric(float r) {
+    if (!(r < 1e30f)) return Range(-r, r);  // 2r could overflow: the clamp is needed
+    return -r + (r - -r) * Value();
+  }
   // [0, 1], both included.
   float Value() {
     // 24 bits over 2^24 - 1 steps: 0 and 1 can both come out.
@@ -57,9 +63,10 @@ class Random {
       if (m > 1e-4f) return p / m;
     }
   }
-  static Vector3 insideUnitSphere(RandomGenerator& g) {
+  // Always inlined: a shake's legs draw several in a row and keep the generator in registers.
+  __attribute__((always_inline)) static Vector3 insideUnitSphere(RandomGenerator& g) {
     for (;;) {
-      Vector3 p{g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f), g.Range(-1.0f, 1.0f)};
+      Vector3 p{g.Symmetric(1.0f), g.Symmetric(1.0f), g.Symmetric(1.0f)};
       if (p.sqrMagnitude() <= 1.0f) return p;
     }
   }

@@ -115,35 +115,10 @@ Vector3 FirstAxis(Vector3 mask) {
 // A leg's helpers, inlined into the leg so its values stay in registers.
 #define MF_LEG_INLINE inline __attribute__((always_inline))
 
-// The shared generator's draws are made inline here (a leg draws up to a dozen numbers).
-// Range(-r, r), draw for draw and bit for bit, without its clamp: -r + 2r u stays within [-r, r]
-// for u in [0, 1] (doubling is exact, and rounding keeps the order of the ends).
-MF_LEG_INLINE float SymmetricDraw(RandomGenerator& random, float r) {
-  if (!(r < 1e30f)) return random.Range(-r, r);  // 2r could overflow: the clamp is needed
-  return -r + (r - -r) * random.Value();
-}
-
-// Random::insideUnitSphere's draws, the same way.
-MF_LEG_INLINE Vector3 InsideUnitSphere(RandomGenerator& random) {
-  for (;;) {
-    Vector3 p{SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f), SymmetricDraw(random, 1.0f)};
-    if (p.sqrMagnitude() <= 1.0f) return p;
-  }
-}
-
-// Random::onUnitSphere's.
-Vector3 OnUnitSphere(RandomGenerator& random) {
-  for (;;) {
-    Vector3 p = InsideUnitSphere(random);
-    float m = p.magnitude();
-    if (m > 1e-4f) return p / m;
-  }
-}
-
 Vector3 RandomDirection(Vector3 mask) {
   RandomGenerator& random = Random::Shared();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    Vector3 v = Vector3::Scale(OnUnitSphere(random), mask);
+    Vector3 v = Vector3::Scale(Random::onUnitSphere(random), mask);
     if (v.sqrMagnitude() > 1e-4f) return v.normalized();
   }
   return FirstAxis(mask);
@@ -157,7 +132,7 @@ MF_LEG_INLINE Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
 // and its length m, which the caller scales by where it needs to.
 MF_LEG_INLINE Vector3 SphereDraw(RandomGenerator& random, float& m) {
   for (;;) {
-    Vector3 p = InsideUnitSphere(random);
+    Vector3 p = Random::insideUnitSphere(random);
     m = p.magnitude();
     if (m > 1e-4f) return p;
   }
@@ -182,7 +157,7 @@ MF_LEG_INLINE Vector3 TurnAway(Vector3 previous, float randomness, Vector3 mask,
     axis = Unit(axis);
   }
   // `axis` is a unit vector square to `back`, so the turn is back cos a + (axis x back) sin a.
-  float angle = SymmetricDraw(random, randomness);
+  float angle = random.Symmetric(randomness);
   float s, c;
   SinCos(angle * Mathf::Deg2Rad, s, c);
   Vector3 turned = Vector3::Scale(back * c + Vector3::Cross(axis, back) * s, mask);
